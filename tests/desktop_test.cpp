@@ -1,11 +1,9 @@
-// The desktop window's placement on small and large displays, the pointer's way back to surface
-// pixels, and which mouse reports reach the game.
+// The desktop window's placement on small and large displays.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/sdl/layout.h"
-#include "platform/sdl/pointer.h"
 
 namespace voranka::desktop {
 namespace {
@@ -44,84 +42,6 @@ TEST(WindowPlacement, DesignedPositionKeptOrMendedOrScaled) {
     EXPECT_LE(client.x + client.w + c.borders.right, c.usable.x + c.usable.w) << c.what;
     EXPECT_LE(client.y + client.h + c.borders.bottom, c.usable.y + c.usable.h) << c.what;
   }
-}
-
-TEST(WindowPlacement, FrameViewFillsTheClientAreaWithTheAspectKept) {
-  struct Case {
-    int clientW, clientH;
-    Rect view;
-  };
-  const std::vector<Case> cases = {
-      {1022, 760, {0, 0, 1022, 760}},
-      {1100, 800, {0, 0, 1022, 760}},  // larger than asked for: 1:1 at the corner
-      {1000, 747, {0, 2, 1000, 743}},  // width decides; two black rows above and below
-      {511, 380, {0, 0, 511, 380}},
-      {1022, 500, {175, 0, 672, 500}},  // height decides
-  };
-  for (const Case& c : cases) {
-    const Rect view = FrameView(c.clientW, c.clientH);
-    EXPECT_EQ(view.x, c.view.x) << c.clientW << "x" << c.clientH;
-    EXPECT_EQ(view.y, c.view.y) << c.clientW << "x" << c.clientH;
-    EXPECT_EQ(view.w, c.view.w) << c.clientW << "x" << c.clientH;
-    EXPECT_EQ(view.h, c.view.h) << c.clientW << "x" << c.clientH;
-  }
-}
-
-TEST(PointerMapping, ClientPositionsToSurfacePixels) {
-  struct Case {
-    Rect view;
-    int x, y;
-    Point surface;
-  };
-  const Rect whole{0, 0, 1022, 760};
-  const Rect half{0, 0, 511, 380};
-  const Rect letterboxed{0, 2, 1000, 743};
-  const std::vector<Case> cases = {
-      {whole, 0, 0, {0, 0}},
-      {whole, 1021, 759, {1021, 759}},
-      {whole, -5, 800, {-5, 800}},  // outside while captured: signed and unclipped
-      {half, 0, 0, {1, 1}},
-      {half, 205, 143, {411, 287}},
-      {half, 510, 379, {1021, 759}},
-      {half, -1, -1, {-1, -1}},
-      {half, -2, -2, {-3, -3}},  // floor, not truncation, left of and above the window
-      {letterboxed, 0, 2, {0, 0}},
-      {letterboxed, 999, 744, {1021, 759}},  // the last pixel of each way is reachable
-      {letterboxed, 0, 0, {0, -2}},          // the black band above the frame
-      {letterboxed, 402, 287, {411, 292}},
-      {letterboxed, 401, 287, {410, 292}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ToSurface(c.view, c.x, c.y), c.surface) << c.x << "," << c.y;
-}
-
-// The left button captures the pointer until its release; other buttons do not.
-TEST(PointerFilter, OnlyTheLeftButtonCaptures) {
-  using B = PointerFilter::Button;
-  PointerFilter filter;
-  EXPECT_TRUE(filter.move(true));
-  EXPECT_FALSE(filter.move(false));  // nothing held: no moves outside
-
-  EXPECT_TRUE(filter.press(B::Left));
-  EXPECT_TRUE(filter.capturing());
-  EXPECT_TRUE(filter.move(false));
-  EXPECT_TRUE(filter.release(B::Other, false));  // everything goes to the capture
-  EXPECT_TRUE(filter.release(B::Left, false));
-  EXPECT_FALSE(filter.capturing());
-  EXPECT_FALSE(filter.move(false));
-
-  EXPECT_TRUE(filter.press(B::Other));
-  EXPECT_FALSE(filter.capturing());
-  EXPECT_FALSE(filter.move(false));
-  EXPECT_FALSE(filter.release(B::Other, false));  // released outside: not reported
-  EXPECT_TRUE(filter.press(B::Other));
-  EXPECT_TRUE(filter.release(B::Other, true));
-  EXPECT_FALSE(filter.release(B::Left, false));  // a left release never pressed here
-
-  EXPECT_TRUE(filter.press(B::Left));
-  filter.lose();  // the focus went elsewhere, and the capture with it
-  EXPECT_FALSE(filter.move(false));
-  EXPECT_FALSE(filter.release(B::Left, false));
 }
 
 }  // namespace

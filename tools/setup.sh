@@ -34,8 +34,10 @@ voranka_ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  voranka_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  voranka_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Waits for another installer's lock rather than failing at once.
+  voranka_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+  voranka_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 voranka_jobs() { nproc 2>/dev/null || echo 2; }

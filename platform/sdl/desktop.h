@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/layout.h"
-#include "platform/sdl/pointer.h"
+#include "shell/pointer.h"
 #include "shell/game.h"
 #include "shell/host.h"
 #include "shell/pacer.h"

@@ -5,7 +5,7 @@
 // arrive regardless; this decides which of them to pass on.)
 #pragma once
 
-namespace voranka::desktop {
+namespace voranka {
 
 class PointerFilter {
  public:
@@ -32,4 +32,4 @@ class PointerFilter {
   bool capturing_ = false;
 };
 
-}  // namespace voranka::desktop
+}  // namespace voranka
