@@ -9,6 +9,7 @@ void Game::DXTimer1Timer(int /*LagCount*/) {
   if (!AssetsLoaded) {
     surface_.font.name = "Tahoma";
     random_.seed(host_.timeOfDayMs());
+    surface_.picturesReplaced();
     LoadPictureCatalogue(DXImageList1, root_);
     ScreenState = ScreenMenu;
     AssetsLoaded = true;

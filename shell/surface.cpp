@@ -9,7 +9,10 @@ namespace voranka {
 Surface::Surface(FontLibrary& fonts)
     : pixels_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black), fonts_(fonts) {}
 
-void Surface::fill(Pixel colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::fill(Pixel colour) {
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+  record_ = {};
+}
 
 void Surface::draw(const PreparedPicture& picture, int x, int y) {
   if (held_) return;  // the surface refuses picture operations while the canvas holds it
@@ -18,6 +21,12 @@ void Surface::draw(const PreparedPicture& picture, int x, int y) {
   const int x1 = std::min(static_cast<long long>(x) + picture.width, static_cast<long long>(SurfaceWidth));
   const int y1 = std::min(static_cast<long long>(y) + picture.height, static_cast<long long>(SurfaceHeight));
   if (x0 >= x1 || y0 >= y1) return;
+  if (!picture.keyed && x == 0 && y == 0 && picture.width == SurfaceWidth &&
+      picture.height == SurfaceHeight) {
+    record_ = {&picture, pictureSet_, {}};  // a new background hides everything painted before
+  } else {
+    record_.mark(x0, y0, x1, y1);
+  }
   const int count = x1 - x0;
   for (int row = y0; row < y1; ++row) {
     const Pixel* src = picture.pixels.data() + static_cast<size_t>(row - y) * picture.width + (x0 - x);
@@ -43,6 +52,7 @@ void Surface::stretch(const PreparedPicture& picture, int left, int top, int rig
   const int x1 = std::min(right, SurfaceWidth);
   const int y1 = std::min(bottom, SurfaceHeight);
   if (x0 >= x1 || y0 >= y1) return;
+  record_.mark(x0, y0, x1, y1);
   // Nearest pixel: destination column c shows source column (c - left) * width / w, the scale
   // always that of the whole, unclipped rectangle.
   thread_local std::vector<int> columns;
@@ -66,6 +76,7 @@ void Surface::fillRect(int left, int top, int right, int bottom, Pixel colour) {
   top = std::max(top, 0);
   right = std::min(right, SurfaceWidth);
   bottom = std::min(bottom, SurfaceHeight);
+  record_.mark(left, top, right, bottom);
   for (int row = top; row < bottom; ++row) {
     Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;
     std::fill(dst + left, dst + std::max(left, right), colour);
@@ -116,6 +127,7 @@ void Surface::write(std::string_view text, int x, int y) {
     const int cx0 = std::max(gx, 0), cy0 = std::max({gy, y, 0});
     const int cx1 = std::min(gx + glyph.width, SurfaceWidth);
     const int cy1 = std::min({gy + glyph.height, y + face.cellHeight(), SurfaceHeight});
+    record_.mark(cx0, cy0, cx1, cy1);
     for (int row = cy0; row < cy1; ++row) {
       const std::uint8_t* cov = glyph.coverage.data() + static_cast<size_t>(row - gy) * glyph.width;
       Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;

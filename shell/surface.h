@@ -3,6 +3,7 @@
 // from call to call, frame to frame and screen to screen until a screen sets them again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +60,31 @@ struct BrushSettings {
 
 class FontLibrary;
 
+// The surface in tiles of 16 x 16 pixels: 64 columns (the last one 14 pixels wide) and 48 rows
+// (the last one 8 pixels tall).
+constexpr int TileSize = 16;
+constexpr int TileColumns = (SurfaceWidth + TileSize - 1) / TileSize;
+constexpr int TileRows = (SurfaceHeight + TileSize - 1) / TileSize;
+static_assert(TileColumns <= 64, "one tile row is one 64-bit mask");
+
+// What the verbs have painted since the frame's background: the opaque picture last drawn over
+// the whole surface at (0, 0), and the tiles that every later verb touched. Two frames painted
+// over the same background can differ only in tiles that one of them touched.
+struct PaintRecord {
+  const PreparedPicture* background = nullptr;  // none: nothing is known of what lies below
+  std::uint64_t pictureSet = 0;                 // which load of the pictures `background` is of
+  std::array<std::uint64_t, TileRows> touched{};  // bit c of row r: tile column c, tile row r
+
+  // Marks the tiles that the pixel rectangle (left, top, right, bottom) reaches; already clipped.
+  void mark(int left, int top, int right, int bottom) {
+    if (left >= right || top >= bottom) return;
+    const int c0 = left / TileSize, c1 = (right - 1) / TileSize;
+    const std::uint64_t columns =
+        (c1 - c0 == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
+    for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r) touched[r] |= columns;
+  }
+};
+
 class Surface {
  public:
   // The fonts are looked up by name through `fonts` when text is first written in them.
@@ -91,12 +117,22 @@ class Surface {
   Pixel pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * SurfaceWidth + x]; }
   void fill(Pixel colour);
 
+  // What has been painted since the current background (see PaintRecord).
+  const PaintRecord& paintRecord() const { return record_; }
+  // The pictures were loaded anew: a picture at a known address may now hold other pixels.
+  void picturesReplaced() {
+    ++pictureSet_;
+    record_ = {};
+  }
+
  private:
   void fillRect(int left, int top, int right, int bottom, Pixel colour);
 
   std::vector<Pixel> pixels_;
   FontLibrary& fonts_;
   bool held_ = false;
+  PaintRecord record_;
+  std::uint64_t pictureSet_ = 0;
 };
 
 }  // namespace voranka

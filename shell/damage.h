@@ -1,0 +1,52 @@
+// Which parts of a finished frame differ from the frame last presented, so that a platform puts
+// only those on the screen. The frame is still painted whole; this only spares the presenting.
+//
+//   FrameDamage damage;
+//   for (const Rect& r : damage.take(surface)) put r of damage.frame() on the screen;
+//
+// take() keeps its own copy of the frame it was last given: that copy is what the screen shows,
+// and what a repaint puts back. A frame painted over the same background as the last one is
+// compared only in the tiles that either frame's verbs touched; any other frame is compared
+// whole. The rectangles are exact to the tile (16 x 16 pixels) and cover every changed pixel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "shell/surface.h"
+#include "shell/viewport.h"
+
+namespace voranka {
+
+class FrameDamage {
+ public:
+  // Nothing presented yet: the screen is taken to show black, and the first frame is changed
+  // wherever it is not black.
+  FrameDamage();
+
+  // Takes `surface`'s frame as the one presented now. Returns the rectangles, disjoint and in
+  // surface pixels, that differ from the frame taken before; none when nothing changed. The
+  // list stays valid until the next call.
+  const std::vector<Rect>& take(const Surface& surface);
+  // The same for a bare frame of SurfaceWidth x SurfaceHeight pixels with no paint record:
+  // compared whole.
+  const std::vector<Rect>& take(const Pixel* frame);
+
+  // The frame last taken (black before the first), row-major, SurfaceWidth pixels a row.
+  const Pixel* frame() const { return last_.data(); }
+  // The screen no longer shows the last frame (it was lost, or shows black): the next take
+  // reports the whole surface.
+  void forget() { forgotten_ = true; }
+
+ private:
+  using TileRowsMask = std::array<std::uint64_t, TileRows>;
+  const std::vector<Rect>& compare(const Pixel* frame, const TileRowsMask& candidates);
+
+  std::vector<Pixel> last_;
+  PaintRecord lastRecord_;
+  bool forgotten_ = false;
+  std::vector<Rect> rects_;
+};
+
+}  // namespace voranka

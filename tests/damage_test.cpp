@@ -1,0 +1,220 @@
+#include "shell/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/fonts.h"
+#include "shell/text.h"
+#include "tests/harness.h"
+
+namespace voranka::testing {
+namespace {
+
+PreparedPicture Flat(int width, int height, Pixel colour, bool keyed = false) {
+  PreparedPicture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(static_cast<size_t>(width) * height, colour);
+  p.keyed = keyed;
+  if (keyed)  // a keyed corner, so the key test is exercised
+    for (int y = 0; y < std::min(height, 4); ++y)
+      for (int x = 0; x < std::min(width, 4); ++x)
+        p.pixels[static_cast<size_t>(y) * width + x] = KeyColour;
+  return p;
+}
+
+// Takes the surface's frame and checks what a platform relies on: the rectangles lie on the
+// surface and do not overlap, every pixel that differs from `before` lies in one of them, and
+// the damage's own copy is now exactly the frame. Returns the rectangles.
+std::vector<Rect> TakeAndCheck(FrameDamage& damage, const Surface& surface,
+                               std::vector<Pixel>& before) {
+  const std::vector<Rect> rects = damage.take(surface);
+  std::vector<int> cover(before.size(), 0);
+  for (const Rect& r : rects) {
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= SurfaceWidth &&
+                r.y + r.h <= SurfaceHeight)
+        << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y) * SurfaceWidth + x];
+  }
+  int uncovered = 0, overlapping = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (surface.pixels()[i] != before[i] && cover[i] == 0) ++uncovered;
+    if (cover[i] > 1) ++overlapping;
+  }
+  EXPECT_EQ(uncovered, 0) << "changed pixels outside every rectangle";
+  EXPECT_EQ(overlapping, 0) << "pixels in more than one rectangle";
+  EXPECT_TRUE(std::equal(surface.pixels(), surface.pixels() + before.size(), damage.frame()))
+      << "the damage's copy is not the frame";
+  before.assign(surface.pixels(), surface.pixels() + before.size());
+  return rects;
+}
+
+int Area(const std::vector<Rect>& rects) {
+  int area = 0;
+  for (const Rect& r : rects) area += r.w * r.h;
+  return area;
+}
+
+class DamageTest : public ::testing::Test {
+ protected:
+  FontLibrary fonts{FindFontFile};
+  Surface surface{fonts};
+  FrameDamage damage;
+  std::vector<Pixel> shown = std::vector<Pixel>(static_cast<size_t>(SurfaceWidth) * SurfaceHeight,
+                                                Black);
+  PreparedPicture background = Flat(SurfaceWidth, SurfaceHeight, RGB(10, 20, 30));
+  PreparedPicture other = Flat(SurfaceWidth, SurfaceHeight, RGB(30, 20, 10));
+  PreparedPicture item = Flat(107, 107, RGB(200, 0, 0), true);
+};
+
+TEST_F(DamageTest, BlackFrameFirstChangesNothingAndRepeatedFrameNothingEither) {
+  EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
+  surface.draw(background, 0, 0);
+  EXPECT_EQ(Area(TakeAndCheck(damage, surface, shown)), SurfaceWidth * SurfaceHeight);
+  surface.draw(background, 0, 0);
+  surface.draw(item, 300, 200);
+  TakeAndCheck(damage, surface, shown);
+  surface.draw(background, 0, 0);
+  surface.draw(item, 300, 200);
+  EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
+}
+
+// An item moving over one background: its old and new places are damaged, nothing else, and
+// across the last, narrower tile column and row too.
+TEST_F(DamageTest, MovingItemDamagesItsOldAndNewPlaceOnly) {
+  surface.draw(background, 0, 0);
+  TakeAndCheck(damage, surface, shown);
+  const struct {
+    int x, y;
+  } path[] = {{300, 200}, {303, 237}, {-20, 400}, {950, 700}, {1000, 740}, {1000, 740}, {-200, -200}};
+  Rect previous{0, 0, 0, 0};
+  for (const auto& at : path) {
+    surface.draw(background, 0, 0);
+    surface.draw(item, at.x, at.y);
+    const std::vector<Rect> rects = TakeAndCheck(damage, surface, shown);
+    // Each place's pixels lie within one tile of it on every side.
+    const int limit = ((previous.w + 2 * TileSize) * (previous.h + 2 * TileSize)) +
+                      ((107 + 2 * TileSize) * (107 + 2 * TileSize));
+    EXPECT_LE(Area(rects), limit) << "item at " << at.x << "," << at.y;
+    previous = {at.x, at.y, 107, 107};
+  }
+}
+
+TEST_F(DamageTest, TextOutlinesAndStretchesAreTracked) {
+  surface.brush.style = BrushStyle::Clear;
+  surface.font.name = "Tahoma";
+  surface.font.bold = true;
+  surface.font.height = 74;
+  surface.pen.width = 3;
+  surface.pen.color = Yellow;
+  const auto paint = [&](int step) {
+    surface.draw(background, 0, 0);
+    surface.font.color = step % 2 ? RGB(250, 100, 100) : RGB(50, 50, 50);
+    surface.write("PREHRALI STE", 269 + step, 379);
+    surface.release();
+    if (step % 3 == 0) {
+      surface.outline(382, 452, 617, 508);
+      surface.release();
+    }
+    surface.stretch(item, 100, 300, 100 + 4 * step, 390);
+  };
+  for (int step = 0; step < 8; ++step) {
+    paint(step);
+    TakeAndCheck(damage, surface, shown);
+  }
+  paint(7);
+  EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
+}
+
+// Another background, a background drawn keyed or off (0, 0), pictures loaded anew at the same
+// address, a fill, or a forgotten screen: all compared (or sent) whole, and still exact.
+TEST_F(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
+  surface.draw(background, 0, 0);
+  surface.draw(item, 500, 500);
+  TakeAndCheck(damage, surface, shown);
+
+  surface.draw(other, 0, 0);
+  TakeAndCheck(damage, surface, shown);
+
+  surface.draw(background, 0, 0);
+  TakeAndCheck(damage, surface, shown);
+  background.pixels[static_cast<size_t>(10) * SurfaceWidth + 10] = RGB(1, 1, 1);
+  surface.picturesReplaced();
+  surface.draw(background, 0, 0);
+  EXPECT_EQ(Area(TakeAndCheck(damage, surface, shown)), TileSize * TileSize);
+
+  surface.draw(background, -1, 0);
+  surface.draw(background, 0, 0);  // over an unknown frame: not a background of the last one's
+  surface.draw(background, 1, 0);
+  TakeAndCheck(damage, surface, shown);
+  surface.draw(background, 0, 0);
+  TakeAndCheck(damage, surface, shown);
+
+  surface.fill(RGB(9, 9, 9));
+  TakeAndCheck(damage, surface, shown);
+
+  damage.forget();
+  EXPECT_EQ(Area(damage.take(surface)), SurfaceWidth * SurfaceHeight);
+  EXPECT_TRUE(damage.take(surface).empty());
+}
+
+TEST_F(DamageTest, BareFramesAreComparedWhole) {
+  std::vector<Pixel> frame(shown.size(), Black);
+  EXPECT_TRUE(damage.take(frame.data()).empty());
+  frame[static_cast<size_t>(759) * SurfaceWidth + 1021] = RGB(1, 2, 3);
+  frame[5] = RGB(1, 2, 3);
+  const std::vector<Rect> rects = damage.take(frame.data());
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0].x, 0);
+  EXPECT_EQ(rects[0].y, 0);
+  EXPECT_EQ(rects[1].x + rects[1].w, SurfaceWidth);
+  EXPECT_EQ(rects[1].y + rects[1].h, SurfaceHeight);
+  EXPECT_EQ(damage.frame()[5], RGB(1, 2, 3));
+}
+
+// The real screens through many ticks of play, every flip taken and checked: the memory game's
+// turning cards and messages, the sorting game's falling, held and hinted items.
+TEST(DamageInPlay, EveryPresentedFrameIsExactAndMostAreSmall) {
+  Harness h;
+  FrameDamage damage;
+  std::vector<Pixel> shown(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black);
+  int frames = 0, partial = 0, unchanged = 0;
+  h.host.keepLast = false;
+  h.host.onPresent = [&](const Surface& surface) {
+    const int area = Area(TakeAndCheck(damage, surface, shown));
+    ++frames;
+    if (area == 0) ++unchanged;
+    if (area > 0 && area < SurfaceWidth * SurfaceHeight / 4) ++partial;
+  };
+  h.forceRandom({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  h.tick();
+  h.move(500, 300);
+  h.ticks(3);
+  h.click(500, 300);  // the memory table
+  h.click(98, 345);
+  h.click(218, 345);
+  h.move(700, 200);
+  h.ticks(120);  // two cards open, the pause, the turn back
+  h.click(960, 60);  // back to the menu, whichever button it is; then the sorting game
+  h.ticks(2);
+  h.move(0, 0);
+  h.ticks(2);
+  h.click(500, 550);
+  h.click(500, 720);
+  for (int t = 0; t < 600; ++t) {
+    // Sweep the pointer across the lanes, pressing now and then, so items are taken, carried,
+    // dropped right and wrong, and hinted.
+    h.move(285 + (t * 7) % 460, 100 + (t * 3) % 500);
+    if (t % 40 == 0) h.press();
+    if (t % 40 == 25) h.release();
+    h.tick();
+  }
+  EXPECT_GT(frames, 700);
+  EXPECT_GT(partial + unchanged, frames * 3 / 4) << partial << " partial, " << unchanged << " unchanged";
+  EXPECT_GT(unchanged, 0);
+}
+
+}  // namespace
+}  // namespace voranka::testing
