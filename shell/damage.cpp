@@ -9,10 +9,18 @@ namespace {
 
 constexpr std::uint64_t AllColumns = ~std::uint64_t{0} >> (64 - TileColumns);
 
-int TileLeft(int c) { return c * TileSize; }
-int TileRight(int c) { return std::min((c + 1) * TileSize, SurfaceWidth); }
-int TileTop(int r) { return r * TileSize; }
-int TileBottom(int r) { return std::min((r + 1) * TileSize, SurfaceHeight); }
+int TileLeft(int c) {
+  return c * TileSize;
+}
+int TileRight(int c) {
+  return std::min((c + 1) * TileSize, SurfaceWidth);
+}
+int TileTop(int r) {
+  return r * TileSize;
+}
+int TileBottom(int r) {
+  return std::min((r + 1) * TileSize, SurfaceHeight);
+}
 
 // The runs of set bits in `mask` as [first, end) column pairs, lowest first.
 template <typename Visit>
@@ -67,8 +75,8 @@ const std::vector<Rect>& FrameDamage::compare(const Pixel* frame, const TileRows
       // looked at tile by tile.
       ForEachRun(candidates[r], [&](int c0, int c1) {
         const int left = TileLeft(c0), right = TileRight(c1 - 1);
-        const std::uint64_t run = (c1 - c0 == 64 ? ~std::uint64_t{0}
-                                                 : ((std::uint64_t{1} << (c1 - c0)) - 1) << c0);
+        const std::uint64_t run =
+            (c1 - c0 == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0)) - 1) << c0);
         for (int y = top; y < bottom && (changed & run) != run; ++y) {
           const size_t row = static_cast<size_t>(y) * SurfaceWidth;
           if (std::memcmp(frame + row + left, last_.data() + row + left,

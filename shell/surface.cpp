@@ -18,8 +18,10 @@ void Surface::draw(const PreparedPicture& picture, int x, int y) {
   if (held_) return;  // the surface refuses picture operations while the canvas holds it
   const int x0 = std::max(x, 0);
   const int y0 = std::max(y, 0);
-  const int x1 = std::min(static_cast<long long>(x) + picture.width, static_cast<long long>(SurfaceWidth));
-  const int y1 = std::min(static_cast<long long>(y) + picture.height, static_cast<long long>(SurfaceHeight));
+  const int x1 =
+      std::min(static_cast<long long>(x) + picture.width, static_cast<long long>(SurfaceWidth));
+  const int y1 =
+      std::min(static_cast<long long>(y) + picture.height, static_cast<long long>(SurfaceHeight));
   if (x0 >= x1 || y0 >= y1) return;
   if (!picture.keyed && x == 0 && y == 0 && picture.width == SurfaceWidth &&
       picture.height == SurfaceHeight) {
@@ -29,7 +31,8 @@ void Surface::draw(const PreparedPicture& picture, int x, int y) {
   }
   const int count = x1 - x0;
   for (int row = y0; row < y1; ++row) {
-    const Pixel* src = picture.pixels.data() + static_cast<size_t>(row - y) * picture.width + (x0 - x);
+    const Pixel* src =
+        picture.pixels.data() + static_cast<size_t>(row - y) * picture.width + (x0 - x);
     Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth + x0;
     if (!picture.keyed) {
       std::copy_n(src, count, dst);

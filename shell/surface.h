@@ -21,9 +21,15 @@ constexpr Pixel RGB(int r, int g, int b) {
   return (static_cast<Pixel>(r & 0xff) << 16) | (static_cast<Pixel>(g & 0xff) << 8) |
          static_cast<Pixel>(b & 0xff);
 }
-constexpr int RedOf(Pixel p) { return static_cast<int>((p >> 16) & 0xff); }
-constexpr int GreenOf(Pixel p) { return static_cast<int>((p >> 8) & 0xff); }
-constexpr int BlueOf(Pixel p) { return static_cast<int>(p & 0xff); }
+constexpr int RedOf(Pixel p) {
+  return static_cast<int>((p >> 16) & 0xff);
+}
+constexpr int GreenOf(Pixel p) {
+  return static_cast<int>((p >> 8) & 0xff);
+}
+constexpr int BlueOf(Pixel p) {
+  return static_cast<int>(p & 0xff);
+}
 
 constexpr Pixel Black = RGB(0, 0, 0);
 constexpr Pixel Yellow = RGB(255, 255, 0);
@@ -71,8 +77,8 @@ static_assert(TileColumns <= 64, "one tile row is one 64-bit mask");
 // the whole surface at (0, 0), and the tiles that every later verb touched. Two frames painted
 // over the same background can differ only in tiles that one of them touched.
 struct PaintRecord {
-  const PreparedPicture* background = nullptr;  // none: nothing is known of what lies below
-  std::uint64_t pictureSet = 0;                 // which load of the pictures `background` is of
+  const PreparedPicture* background = nullptr;    // none: nothing is known of what lies below
+  std::uint64_t pictureSet = 0;                   // which load of the pictures `background` is of
   std::array<std::uint64_t, TileRows> touched{};  // bit c of row r: tile column c, tile row r
 
   // Marks the tiles that the pixel rectangle (left, top, right, bottom) reaches; already clipped.

@@ -62,8 +62,8 @@ class DamageTest : public ::testing::Test {
   FontLibrary fonts{FindFontFile};
   Surface surface{fonts};
   FrameDamage damage;
-  std::vector<Pixel> shown = std::vector<Pixel>(static_cast<size_t>(SurfaceWidth) * SurfaceHeight,
-                                                Black);
+  std::vector<Pixel> shown =
+      std::vector<Pixel>(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black);
   PreparedPicture background = Flat(SurfaceWidth, SurfaceHeight, RGB(10, 20, 30));
   PreparedPicture other = Flat(SurfaceWidth, SurfaceHeight, RGB(30, 20, 10));
   PreparedPicture item = Flat(107, 107, RGB(200, 0, 0), true);
@@ -88,7 +88,8 @@ TEST_F(DamageTest, MovingItemDamagesItsOldAndNewPlaceOnly) {
   TakeAndCheck(damage, surface, shown);
   const struct {
     int x, y;
-  } path[] = {{300, 200}, {303, 237}, {-20, 400}, {950, 700}, {1000, 740}, {1000, 740}, {-200, -200}};
+  } path[] = {{300, 200},  {303, 237},  {-20, 400},  {950, 700},
+              {1000, 740}, {1000, 740}, {-200, -200}};
   Rect previous{0, 0, 0, 0};
   for (const auto& at : path) {
     surface.draw(background, 0, 0);
@@ -196,7 +197,7 @@ TEST(DamageInPlay, EveryPresentedFrameIsExactAndMostAreSmall) {
   h.click(98, 345);
   h.click(218, 345);
   h.move(700, 200);
-  h.ticks(120);  // two cards open, the pause, the turn back
+  h.ticks(120);      // two cards open, the pause, the turn back
   h.click(960, 60);  // back to the menu, whichever button it is; then the sorting game
   h.ticks(2);
   h.move(0, 0);
@@ -212,7 +213,8 @@ TEST(DamageInPlay, EveryPresentedFrameIsExactAndMostAreSmall) {
     h.tick();
   }
   EXPECT_GT(frames, 700);
-  EXPECT_GT(partial + unchanged, frames * 3 / 4) << partial << " partial, " << unchanged << " unchanged";
+  EXPECT_GT(partial + unchanged, frames * 3 / 4)
+      << partial << " partial, " << unchanged << " unchanged";
   EXPECT_GT(unchanged, 0);
 }
 
