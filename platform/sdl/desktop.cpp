@@ -57,6 +57,29 @@ void OfferCloseBoxOnly(SDL_Window* window) {
 #endif
 }
 
+// Whether a window manager runs, to put decorations around the window.
+bool WindowManagerRuns(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  if (data) XFree(data);
+  return status == Success && type == XA_WINDOW && count == 1;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 // The error box shows the failure's text as a sentence.
 std::string Sentence(std::string text) {
   if (!text.empty() && text.back() != '.') text += '.';
@@ -65,40 +88,41 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-Desktop::Desktop() : frame_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, 0) {
+Desktop::Desktop() {
   // The left button captures the pointer by hand; the others must not capture at all.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A click that activates the window is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's pixels go to the display as they are, a few rectangles at a time; through
+  // OpenGL every present would upload and draw the whole frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
 
   window_ = SDL_CreateWindow("VORANKA", DesignedFrameLeft, DesignedFrameTop, SurfaceWidth,
                              SurfaceHeight, SDL_WINDOW_HIDDEN);
   if (!window_) throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
-
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) throw std::runtime_error(std::string("Cannot draw: ") + SDL_GetError());
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               SurfaceWidth, SurfaceHeight);
-  if (!texture_) throw std::runtime_error(std::string("Cannot draw: ") + SDL_GetError());
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(damage_.frame()),
+                                                     SurfaceWidth, SurfaceHeight, 32,
+                                                     SurfaceWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (!frameSurface_) throw std::runtime_error(std::string("Cannot draw: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
 
   OfferCloseBoxOnly(window_);
   SDL_ShowWindow(window_);
   placeWindow();
   SDL_RaiseWindow(window_);
   updateView();
+  if (!SDL_GetWindowSurface(window_))
+    throw std::runtime_error(std::string("Cannot draw: ") + SDL_GetError());
   show();  // black before the first frame
   openAudio();
 }
 
 Desktop::~Desktop() {
   if (audio_) SDL_CloseAudioDevice(audio_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frameSurface_) SDL_FreeSurface(frameSurface_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -106,16 +130,17 @@ Desktop::~Desktop() {
 // Puts the outer frame at its designed position, or as near to it as keeps the window wholly on
 // the display's usable area, scaled down where the window would not fit at all.
 void Desktop::placeWindow() {
-  // The window manager tells the decorations' sizes only once the window is mapped.
+  // The window manager tells the decorations' sizes only once the window is mapped; without a
+  // window manager there are none to wait for.
   Borders borders;
   const std::uint32_t start = SDL_GetTicks();
-  for (;;) {
+  for (bool wait = WindowManagerRuns(window_); wait;) {
     SDL_PumpEvents();
     if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
                                  &borders.right) != 0)
       break;  // this video driver cannot tell: place the client area
     if (borders.top || borders.left || borders.bottom || borders.right) break;
-    if (SDL_GetTicks() - start > 300) break;  // no window manager, no decorations
+    if (SDL_GetTicks() - start > 300) break;  // a window manager that puts no decorations
     SDL_Delay(5);
   }
 
@@ -159,27 +184,44 @@ std::uint64_t Desktop::timeOfDayMs() {
 void Desktop::updateView() {
   SDL_GetWindowSize(window_, &clientW_, &clientH_);
   view_ = FrameView(clientW_, clientH_);
-  const bool oneToOne = view_.w == SurfaceWidth && view_.h == SurfaceHeight;
-  SDL_SetTextureScaleMode(texture_, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
+// Sends on only what differs from the frame the window shows already; nothing for the same frame.
+// A scaled window is sent whole.
 void Desktop::present(const Surface& surface) {
-  const std::uint32_t* pixels = surface.pixels();
-  std::copy(pixels, pixels + frame_.size(), frame_.begin());
-  hasFrame_ = true;
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), SurfaceWidth * 4);
-  show();
+  const std::vector<Rect>& changed = damage_.take(surface);
+  if (changed.empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  const bool oneToOne = view_.w == SurfaceWidth && view_.h == SurfaceHeight;
+  if (!oneToOne || !target || target != shownOn_) {
+    show();
+    return;
+  }
+  sent_.clear();
+  for (const Rect& r : changed) {
+    SDL_Rect from{r.x, r.y, r.w, r.h};
+    SDL_Rect to = from;
+    SDL_BlitSurface(frameSurface_, &from, target, &to);
+    sent_.push_back(from);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
 }
 
-// Shows the last frame presented, or black before the first.
+// Shows the last frame presented, or black before the first, in the whole window.
 void Desktop::show() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (hasFrame_) {
-    const SDL_Rect target{view_.x, view_.y, view_.w, view_.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  }
-  SDL_RenderPresent(renderer_);
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  shownOn_ = target;
+  if (!target) return;
+  SDL_Rect to{view_.x, view_.y, view_.w, view_.h};
+  if (target->w != view_.w || target->h != view_.h)
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (view_.w == SurfaceWidth && view_.h == SurfaceHeight)
+    SDL_BlitSurface(frameSurface_, nullptr, target, &to);
+  else if (target->format->format == frameSurface_->format->format)
+    SDL_SoftStretchLinear(frameSurface_, nullptr, target, &to);
+  else
+    SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+  SDL_UpdateWindowSurface(window_);
 }
 
 bool Desktop::pointerInside(int x, int y) const {
@@ -254,11 +296,6 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
         default:
           break;
       }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      SDL_UpdateTexture(texture_, nullptr, frame_.data(), SurfaceWidth * 4);
-      show();
       break;
     case SDL_MOUSEMOTION:
       if (pointer_.move(pointerInside(event.motion.x, event.motion.y) && !leaving())) {

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/sdl/layout.h"
-#include "shell/pointer.h"
+#include "shell/damage.h"
 #include "shell/game.h"
 #include "shell/host.h"
 #include "shell/pacer.h"
+#include "shell/pointer.h"
 
 namespace voranka::desktop {
 
@@ -48,14 +49,16 @@ class Desktop final : public Host {
   std::uint32_t clock() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // Frames go into the window's own pixels (SDL's window surface, shared memory with the X
+  // server where it offers that), and only the changed rectangles are sent on from there.
+  SDL_Surface* frameSurface_ = nullptr;  // damage_'s copy of the last frame, as an SDL surface
+  SDL_Surface* shownOn_ = nullptr;       // the window surface that holds the last frame
+  std::vector<SDL_Rect> sent_;
   SDL_AudioDeviceID audio_ = 0;
   std::vector<std::int16_t> tone_;
   std::uint32_t toneBytesPerSecond_ = 0;
 
-  std::vector<std::uint32_t> frame_;  // the last frame presented, for repaints
-  bool hasFrame_ = false;
+  FrameDamage damage_;  // the last frame presented, for finding changes and for repaints
   int clientW_ = SurfaceWidth;
   int clientH_ = SurfaceHeight;
   Rect view_{0, 0, SurfaceWidth, SurfaceHeight};
