@@ -397,4 +397,72 @@ case_sorting() {
   note "sorting: fell at $speed/100 pixels a second, right drop, wrong drop of picture $picture hinted and beeped"
 }
 
+# A stretch of play presented in changed rectangles only: items falling, one carried about and
+# dropped wrong (a hint blinks), another carried and dropped. Then the game stands still and the
+# screen must show exactly the frame the game painted last: no pixel left behind anywhere.
+case_partial() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game" VORANKA_LAST_FRAME="$WORK/last.ppm" SDL_AUDIODRIVER=dummy
+  local ground
+  ground=$(colour 20)
+  point 500 550
+  click
+  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
+  point 500 720
+  click
+  expect_shows 3 20 20 "$ground" "the sorting game"
+  point 700 150
+  local y=
+  item_low() {
+    snap
+    y=$(top_row 460 "$ground")
+    [ -n "$y" ] && [ "$y" -gt 20 ]
+  }
+  poll 10 item_low || fail "no item falling in lane 2"
+  # Taken, carried in a loop over the lanes and the containers, dropped on open ground.
+  point 453 $((y + 60))
+  press 1
+  local step
+  for step in 0 1 2 3 4 5 6 7 8 9 10 11; do
+    point $((300 + step * 50)) $((200 + (step % 4) * 90))
+    sleep 0.05
+  done
+  release 1
+  sleep 1.2  # the hint has blinked on and off
+  # The next item (lane 3) taken and carried, the hint still running out.
+  poll 15 eval 'snap; [ "$(pixels 575 40)" != "$ground" ]' || fail "no second item in lane 3"
+  point 568 45
+  press 1
+  for step in 0 1 2 3 4 5; do
+    point $((560 - step * 40)) $((60 + step * 70))
+    sleep 0.05
+  done
+  release 1
+  sleep 0.5
+
+  # Another window takes the focus, away from the game: the game stands still.
+  "$TOOL" blank 1380 20 200 100 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  xdotool windowactivate "$blank" 2>/dev/null
+  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  sleep 0.3
+  geometry
+  snap
+  convert "$WORK/s.png" -crop "1022x760+$CX+$CY" +repage "$WORK/screen.png" || fail "no crop"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  [ -s "$WORK/last.ppm" ] || fail "the game wrote no last frame"
+  local differ
+  differ=$(compare -metric AE "$WORK/screen.png" "$WORK/last.ppm" null: 2>&1)
+  if [ "$differ" != 0 ]; then
+    compare "$WORK/screen.png" "$WORK/last.ppm" "$WORK/difference.png" 2>/dev/null
+    KEEP_WORK=1
+    fail "$differ pixels on the screen differ from the game's last frame (see $WORK/difference.png)"
+  fi
+  note "partial: after play the screen equals the game's last frame, pixel for pixel"
+}
+
 "case_$CASE"
