@@ -12,8 +12,8 @@
 namespace voranka::testing {
 namespace {
 
-// Two frames of the sorting game one tick apart: seven items falling, one held, a hint, the
-// error line. Taken in turn, each take finds the other's changes.
+// Two frames of the sorting game one tick apart: seven items falling a pixel, one held and moved,
+// a hint blinking, the error line. Taken in turn, each take finds the other's changes.
 void BM_FindChangesSortingPlay(benchmark::State& state) {
   Harness h;
   h.host.keepLast = false;
@@ -29,6 +29,7 @@ void BM_FindChangesSortingPlay(benchmark::State& state) {
   for (int step = 0; step < 2; ++step) {
     s.FallingItems.ItemX = {285, 400, 515, 630, 285, 400, 630};
     s.FallingItems.ItemY = {600, 500, 400, 300, 200, 100, 0};
+    for (auto& y : s.FallingItems.ItemY) y += step;  // each item one pixel lower
     s.FallingItems.ItemPicture = {22, 24, 26, 28, 30, 32, 34};
     s.HeldPicture = 23;
     s.SortClock = 1000;

@@ -39,79 +39,92 @@ void ForEachRun(std::uint64_t mask, Visit visit) {
 
 FrameDamage::FrameDamage() : last_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black) {
   rects_.reserve(64);
+  open_.reserve(TileColumns);
+  stillOpen_.reserve(TileColumns);
 }
 
 const std::vector<Rect>& FrameDamage::take(const Surface& surface) {
   const PaintRecord& record = surface.paintRecord();
-  TileRowsMask candidates;
   const bool sameBackground = !forgotten_ && record.background &&
                               record.background == lastRecord_.background &&
                               record.pictureSet == lastRecord_.pictureSet;
-  for (int r = 0; r < TileRows; ++r)
-    candidates[r] = sameBackground ? (record.touched[r] | lastRecord_.touched[r]) : AllColumns;
+  TileRowsMask changed;
+  if (sameBackground) {
+    // Over the same background a tile differs only where one of the two frames touched it, and
+    // not where both did with the same verbs.
+    for (int r = 0; r < TileRows; ++r) {
+      const std::uint64_t both = record.touched[r] & lastRecord_.touched[r];
+      std::uint64_t differ = record.touched[r] ^ lastRecord_.touched[r];
+      ForEachRun(both, [&](int c0, int c1) {
+        const size_t at = static_cast<size_t>(r) * TileColumns;
+        for (int c = c0; c < c1; ++c)
+          if (record.digest[at + c] != lastRecord_.digest[at + c]) differ |= std::uint64_t{1} << c;
+      });
+      changed[r] = differ;
+    }
+  } else {
+    changed = compare(surface.pixels());
+  }
   lastRecord_ = record;
-  return compare(surface.pixels(), candidates);
+  return send(surface.pixels(), changed);
 }
 
 const std::vector<Rect>& FrameDamage::take(const Pixel* frame) {
-  TileRowsMask all;
-  all.fill(AllColumns);
-  lastRecord_ = {};
-  return compare(frame, all);
+  const TileRowsMask changed = compare(frame);
+  lastRecord_.background = nullptr;
+  return send(frame, changed);
 }
 
-const std::vector<Rect>& FrameDamage::compare(const Pixel* frame, const TileRowsMask& candidates) {
-  const bool everything = forgotten_;
+// Row by row, the whole width in one comparison; only a row that differs is looked at tile by
+// tile, and only in the tiles not yet known to have changed.
+FrameDamage::TileRowsMask FrameDamage::compare(const Pixel* frame) const {
+  TileRowsMask changed;
+  for (int r = 0; r < TileRows; ++r) {
+    changed[r] = forgotten_ ? AllColumns : 0;
+    for (int y = TileTop(r); y < TileBottom(r) && changed[r] != AllColumns; ++y) {
+      const size_t row = static_cast<size_t>(y) * SurfaceWidth;
+      if (std::memcmp(frame + row, last_.data() + row, SurfaceWidth * sizeof(Pixel)) == 0) continue;
+      for (int c = 0; c < TileColumns; ++c) {
+        if (changed[r] >> c & 1) continue;
+        const int l = TileLeft(c);
+        if (std::memcmp(frame + row + l, last_.data() + row + l,
+                        static_cast<size_t>(TileRight(c) - l) * sizeof(Pixel)) != 0)
+          changed[r] |= std::uint64_t{1} << c;
+      }
+    }
+  }
+  return changed;
+}
+
+// Copies the changed tiles into the last frame and joins them into rectangles: a run of changed
+// tiles in a tile row lengthens the rectangle above it that spans the same columns, or opens a
+// new one.
+const std::vector<Rect>& FrameDamage::send(const Pixel* frame, const TileRowsMask& changed) {
   forgotten_ = false;
   rects_.clear();
-  // Rectangles still open below the previous tile row, which a run of the same columns in this
-  // row lengthens: rects_[open[i]] for open i.
-  std::vector<size_t> open, stillOpen;
+  open_.clear();
   for (int r = 0; r < TileRows; ++r) {
     const int top = TileTop(r), bottom = TileBottom(r);
-    std::uint64_t changed = everything ? AllColumns : 0;
-    if (!everything) {
-      // Row by row, each run of candidate tiles in one comparison; only a run that differs is
-      // looked at tile by tile.
-      ForEachRun(candidates[r], [&](int c0, int c1) {
-        const int left = TileLeft(c0), right = TileRight(c1 - 1);
-        const std::uint64_t run =
-            (c1 - c0 == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0)) - 1) << c0);
-        for (int y = top; y < bottom && (changed & run) != run; ++y) {
-          const size_t row = static_cast<size_t>(y) * SurfaceWidth;
-          if (std::memcmp(frame + row + left, last_.data() + row + left,
-                          static_cast<size_t>(right - left) * sizeof(Pixel)) == 0)
-            continue;
-          for (int c = c0; c < c1; ++c) {
-            if (changed >> c & 1) continue;
-            const int l = TileLeft(c);
-            if (std::memcmp(frame + row + l, last_.data() + row + l,
-                            static_cast<size_t>(TileRight(c) - l) * sizeof(Pixel)) != 0)
-              changed |= std::uint64_t{1} << c;
-          }
-        }
-      });
-    }
-    stillOpen.clear();
-    ForEachRun(changed, [&](int c0, int c1) {
+    stillOpen_.clear();
+    ForEachRun(changed[r], [&](int c0, int c1) {
       const int left = TileLeft(c0), right = TileRight(c1 - 1);
       for (int y = top; y < bottom; ++y) {
         const size_t row = static_cast<size_t>(y) * SurfaceWidth;
         std::memcpy(last_.data() + row + left, frame + row + left,
                     static_cast<size_t>(right - left) * sizeof(Pixel));
       }
-      const auto above = std::find_if(open.begin(), open.end(), [&](size_t i) {
+      const auto above = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
         return rects_[i].x == left && rects_[i].x + rects_[i].w == right;
       });
-      if (above != open.end()) {
+      if (above != open_.end()) {
         rects_[*above].h = bottom - rects_[*above].y;
-        stillOpen.push_back(*above);
+        stillOpen_.push_back(*above);
       } else {
         rects_.push_back({left, top, right - left, bottom - top});
-        stillOpen.push_back(rects_.size() - 1);
+        stillOpen_.push_back(rects_.size() - 1);
       }
     });
-    open.swap(stillOpen);
+    open_.swap(stillOpen_);
   }
   return rects_;
 }

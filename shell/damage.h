@@ -5,9 +5,11 @@
 //   for (const Rect& r : damage.take(surface)) put r of damage.frame() on the screen;
 //
 // take() keeps its own copy of the frame it was last given: that copy is what the screen shows,
-// and what a repaint puts back. A frame painted over the same background as the last one is
-// compared only in the tiles that either frame's verbs touched; any other frame is compared
-// whole. The rectangles are exact to the tile (16 x 16 pixels) and cover every changed pixel.
+// and what a repaint puts back. A frame painted over the same background as the last one is not
+// compared at all: the surface's paint record tells which tiles (16 x 16 pixels) either frame
+// touched and with which verbs, and those whose verbs differ are the changed ones. Any other
+// frame is compared whole, pixel by pixel. The rectangles are whole tiles and cover every
+// changed pixel.
 #pragma once
 
 #include <array>
@@ -41,12 +43,14 @@ class FrameDamage {
 
  private:
   using TileRowsMask = std::array<std::uint64_t, TileRows>;
-  const std::vector<Rect>& compare(const Pixel* frame, const TileRowsMask& candidates);
+  TileRowsMask compare(const Pixel* frame) const;
+  const std::vector<Rect>& send(const Pixel* frame, const TileRowsMask& changed);
 
   std::vector<Pixel> last_;
   PaintRecord lastRecord_;
   bool forgotten_ = false;
   std::vector<Rect> rects_;
+  std::vector<size_t> open_, stillOpen_;  // rectangles that the next tile row may lengthen
 };
 
 }  // namespace voranka

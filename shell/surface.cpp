@@ -6,12 +6,46 @@
 
 namespace voranka {
 
+void PaintRecord::mark(int left, int top, int right, int bottom, std::uint64_t verb) {
+  if (left >= right || top >= bottom) return;
+  const int c0 = left / TileSize, c1 = (right - 1) / TileSize;
+  const std::uint64_t columns =
+      (c1 - c0 == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
+  for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r) {
+    touched[r] |= columns;
+    for (int c = c0; c <= c1; ++c) {
+      std::uint64_t& d = digest[static_cast<size_t>(r) * TileColumns + c];
+      d = Digest(d, verb);
+    }
+  }
+}
+
+namespace {
+
+std::uint64_t PictureDigest(std::uint64_t kind, const PreparedPicture& picture, std::uint64_t set) {
+  return Digest(Digest(kind, reinterpret_cast<std::uintptr_t>(&picture)), set);
+}
+
+std::uint64_t Place(std::uint64_t digest, int a, int b) {
+  return Digest(digest, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+                            static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
 Surface::Surface(FontLibrary& fonts)
     : pixels_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black), fonts_(fonts) {}
 
 void Surface::fill(Pixel colour) {
   std::fill(pixels_.begin(), pixels_.end(), colour);
-  record_ = {};
+  record_.background = nullptr;
+}
+
+void Surface::newBackground(const PreparedPicture* picture) {
+  record_.background = picture;
+  record_.pictureSet = pictureSet_;
+  record_.touched.fill(0);
+  record_.digest.fill(0);
 }
 
 void Surface::draw(const PreparedPicture& picture, int x, int y) {
@@ -25,9 +59,9 @@ void Surface::draw(const PreparedPicture& picture, int x, int y) {
   if (x0 >= x1 || y0 >= y1) return;
   if (!picture.keyed && x == 0 && y == 0 && picture.width == SurfaceWidth &&
       picture.height == SurfaceHeight) {
-    record_ = {&picture, pictureSet_, {}};  // a new background hides everything painted before
+    newBackground(&picture);  // it hides everything painted before
   } else {
-    record_.mark(x0, y0, x1, y1);
+    record_.mark(x0, y0, x1, y1, Place(PictureDigest(1, picture, pictureSet_), x, y));
   }
   const int count = x1 - x0;
   for (int row = y0; row < y1; ++row) {
@@ -55,7 +89,8 @@ void Surface::stretch(const PreparedPicture& picture, int left, int top, int rig
   const int x1 = std::min(right, SurfaceWidth);
   const int y1 = std::min(bottom, SurfaceHeight);
   if (x0 >= x1 || y0 >= y1) return;
-  record_.mark(x0, y0, x1, y1);
+  record_.mark(x0, y0, x1, y1,
+               Place(Place(PictureDigest(2, picture, pictureSet_), left, top), right, bottom));
   // Nearest pixel: destination column c shows source column (c - left) * width / w, the scale
   // always that of the whole, unclipped rectangle.
   thread_local std::vector<int> columns;
@@ -79,7 +114,7 @@ void Surface::fillRect(int left, int top, int right, int bottom, Pixel colour) {
   top = std::max(top, 0);
   right = std::min(right, SurfaceWidth);
   bottom = std::min(bottom, SurfaceHeight);
-  record_.mark(left, top, right, bottom);
+  record_.mark(left, top, right, bottom, Place(Place(Digest(3, colour), left, top), right, bottom));
   for (int row = top; row < bottom; ++row) {
     Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;
     std::fill(dst + left, dst + std::max(left, right), colour);
@@ -119,6 +154,10 @@ void Surface::write(std::string_view text, int x, int y) {
     fillRect(x, y, x + width, y + face.cellHeight(), brush.color);
   }
   const int r = RedOf(font.color), g = GreenOf(font.color), b = BlueOf(font.color);
+  // The face by its address (faces live as long as the library) and size, and the colour.
+  const std::uint64_t faceDigest =
+      Digest(Place(Digest(4, reinterpret_cast<std::uintptr_t>(&face)), font.height, font.bold),
+             font.color);
   int penX = x;
   for (char32_t c : codepoints) {
     const Glyph& glyph = face.glyph(c);
@@ -130,7 +169,7 @@ void Surface::write(std::string_view text, int x, int y) {
     const int cx0 = std::max(gx, 0), cy0 = std::max({gy, y, 0});
     const int cx1 = std::min(gx + glyph.width, SurfaceWidth);
     const int cy1 = std::min({gy + glyph.height, y + face.cellHeight(), SurfaceHeight});
-    record_.mark(cx0, cy0, cx1, cy1);
+    record_.mark(cx0, cy0, cx1, cy1, Place(Place(Digest(faceDigest, c), gx, gy), y, 0));
     for (int row = cy0; row < cy1; ++row) {
       const std::uint8_t* cov = glyph.coverage.data() + static_cast<size_t>(row - gy) * glyph.width;
       Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;

@@ -74,22 +74,28 @@ constexpr int TileRows = (SurfaceHeight + TileSize - 1) / TileSize;
 static_assert(TileColumns <= 64, "one tile row is one 64-bit mask");
 
 // What the verbs have painted since the frame's background: the opaque picture last drawn over
-// the whole surface at (0, 0), and the tiles that every later verb touched. Two frames painted
-// over the same background can differ only in tiles that one of them touched.
+// the whole surface at (0, 0), the tiles that every later verb touched, and for each tile a
+// digest of those verbs in order with everything that decides their pixels there. Painting is
+// deterministic, so two frames painted over the same background show the same pixels in a tile
+// whose digests match, and can differ only in tiles that one of them touched.
 struct PaintRecord {
   const PreparedPicture* background = nullptr;    // none: nothing is known of what lies below
   std::uint64_t pictureSet = 0;                   // which load of the pictures `background` is of
   std::array<std::uint64_t, TileRows> touched{};  // bit c of row r: tile column c, tile row r
+  std::array<std::uint64_t, TileRows * TileColumns> digest{};
 
-  // Marks the tiles that the pixel rectangle (left, top, right, bottom) reaches; already clipped.
-  void mark(int left, int top, int right, int bottom) {
-    if (left >= right || top >= bottom) return;
-    const int c0 = left / TileSize, c1 = (right - 1) / TileSize;
-    const std::uint64_t columns =
-        (c1 - c0 == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
-    for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r) touched[r] |= columns;
-  }
+  // Adds a verb with the given digest to the tiles that the pixel rectangle (left, top, right,
+  // bottom) reaches; the rectangle is already clipped to the surface.
+  void mark(int left, int top, int right, int bottom, std::uint64_t verb);
 };
+
+// Mixes one more value into a digest.
+constexpr std::uint64_t Digest(std::uint64_t digest, std::uint64_t value) {
+  std::uint64_t z = digest ^ (value + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2));
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
 
 class Surface {
  public:
@@ -128,11 +134,12 @@ class Surface {
   // The pictures were loaded anew: a picture at a known address may now hold other pixels.
   void picturesReplaced() {
     ++pictureSet_;
-    record_ = {};
+    record_.background = nullptr;
   }
 
  private:
   void fillRect(int left, int top, int right, int bottom, Pixel colour);
+  void newBackground(const PreparedPicture* picture);
 
   std::vector<Pixel> pixels_;
   FontLibrary& fonts_;

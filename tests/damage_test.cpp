@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -159,6 +160,80 @@ TEST_F(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
   damage.forget();
   EXPECT_EQ(Area(damage.take(surface)), SurfaceWidth * SurfaceHeight);
   EXPECT_TRUE(damage.take(surface).empty());
+}
+
+// Two frames over the same background that differ in one setting or argument of one verb only:
+// the difference must be found each time.
+TEST_F(DamageTest, EverySettingAndArgumentOfAVerbCounts) {
+  PreparedPicture twin = Flat(107, 107, RGB(0, 0, 200), true);
+  surface.font.name = "Tahoma";
+  surface.brush.style = BrushStyle::Clear;
+  struct Case {
+    const char* what;
+    std::function<void(Surface&, int)> paint;  // the second argument is 0 or 1
+  };
+  const Case cases[] = {
+      {"font colour",
+       [](Surface& s, int v) {
+         s.font.color = v ? Yellow : Black;
+         s.write("AÁ", 50, 50);
+       }},
+      {"font height",
+       [](Surface& s, int v) {
+         s.font.height = v ? 26 : 29;
+         s.write("AÁ", 50, 50);
+       }},
+      {"bold",
+       [](Surface& s, int v) {
+         s.font.bold = v;
+         s.write("AÁ", 50, 50);
+       }},
+      {"text", [](Surface& s, int v) { s.write(v ? "SKLO" : "SKLÁ", 50, 50); }},
+      {"text place", [](Surface& s, int v) { s.write("SKLO", 50 + v, 50); }},
+      {"pen colour",
+       [](Surface& s, int v) {
+         s.pen.color = v ? Yellow : DarkGreen;
+         s.outline(20, 20, 90, 90);
+       }},
+      {"pen width",
+       [](Surface& s, int v) {
+         s.pen.width = 1 + 2 * v;
+         s.outline(20, 20, 90, 90);
+       }},
+      {"solid brush colour",
+       [](Surface& s, int v) {
+         s.brush.style = BrushStyle::Solid;
+         s.brush.color = v ? Yellow : Black;
+         s.outline(20, 20, 90, 90);
+         s.brush.style = BrushStyle::Clear;
+       }},
+      {"outline box", [](Surface& s, int v) { s.outline(20, 20, 90 + v, 90); }},
+      {"picture place", [this](Surface& s, int v) { s.draw(item, 40, 40 + v); }},
+      {"picture", [&](Surface& s, int v) { s.draw(v ? twin : item, 40, 40); }},
+      {"stretch box", [this](Surface& s, int v) { s.stretch(item, 40, 40, 100 + v, 90); }},
+      {"order",
+       [&](Surface& s, int v) {
+         s.draw(v ? twin : item, 40, 40);
+         s.draw(v ? item : twin, 60, 60);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    surface.draw(background, 0, 0);
+    c.paint(surface, 0);
+    surface.release();
+    TakeAndCheck(damage, surface, shown);
+    for (int v : {1, 0}) {  // the frame before was painted with 0
+      surface.draw(background, 0, 0);
+      c.paint(surface, v);
+      surface.release();
+      EXPECT_FALSE(TakeAndCheck(damage, surface, shown).empty());
+    }
+    surface.draw(background, 0, 0);
+    c.paint(surface, 0);
+    surface.release();
+    EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
+  }
 }
 
 TEST_F(DamageTest, BareFramesAreComparedWhole) {
