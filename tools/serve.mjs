@@ -1,6 +1,8 @@
 // A small static web host for the site, as a school's host would serve it: loopback only,
 // gzip for clients that accept it, and validators so that a revisit costs a 304.
-//   node tools/serve.mjs SITE [PORT]   (PORT 0 picks a free one; the address goes to stdout)
+//   node tools/serve.mjs SITE [PORT] [--log]
+// PORT 0 picks a free one. The address goes to stdout, and with --log one JSON line per response
+// after it: [status, body bytes, path].
 import { createServer } from 'node:http';
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -8,6 +10,7 @@ import { gzipSync } from 'node:zlib';
 
 const root = path.resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] ?? 8000);
+const logging = process.argv.includes('--log'); // one JSON line per response on stdout
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -41,6 +44,7 @@ const server = createServer(async (request, response) => {
     try {
       stat = await fs.stat(file);
     } catch {
+      if (logging) console.log(JSON.stringify([404, 0, name]));
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
       return;
     }
@@ -58,6 +62,7 @@ const server = createServer(async (request, response) => {
       Vary: 'Accept-Encoding',
     };
     if (request.headers['if-none-match'] === stamp) {
+      if (logging) console.log(JSON.stringify([304, 0, name]));
       response.writeHead(304, headers).end();
       return;
     }
@@ -74,6 +79,7 @@ const server = createServer(async (request, response) => {
       body = await fs.readFile(file);
     }
     headers['Content-Length'] = body.length;
+    if (logging) console.log(JSON.stringify([200, body.length, name]));
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
   } catch (error) {

@@ -1,12 +1,6 @@
 # The web version: builds the core for the browser with Debian's emscripten and puts together the
 # static site in build-web/site. Sourced by ./run and ./test after tools/setup.sh.
 
-# What building the site needs, beside the desktop build's packages (its picture generator draws
-# the pictures and icons).
-VORANKA_WEB_PACKAGES=(emscripten fonts-wine fonts-dejavu-core)
-# What its tests add: the browser they drive.
-VORANKA_WEB_TEST_PACKAGES=(chromium)
-
 # Debian's emscripten finds its node modules (acorn, terser) only through NODE_PATH.
 voranka_emscripten() {
   NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} "$@"

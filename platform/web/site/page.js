@@ -129,16 +129,34 @@
     await Promise.all([fonts(), ...pictures]);
   }
 
+  // Timers fire a little late, which would cost a tick a second; so the page wakes a millisecond
+  // early and waits out the rest in short hops that let every other event through.
+  const hop = new MessageChannel();
+  let hopping = false;
+  hop.port1.onmessage = () => {
+    if (!hopping) return;
+    hopping = false;
+    step();
+  };
+
   function schedule() {
     clearTimeout(timer);
     timer = 0;
+    hopping = false;
     if (!game || !filesReady || boxOpen) return;
     const wait = game._voranka_wait(now());
-    if (wait >= 0) timer = setTimeout(step, wait);
+    if (wait < 0) return;
+    if (wait > 1) {
+      timer = setTimeout(step, wait - 1);
+    } else {
+      hopping = true;
+      hop.port2.postMessage(null);
+    }
   }
 
   function step() {
     timer = 0;
+    if (!game || !filesReady || boxOpen) return;
     presentMs = 0;
     const start = performance.now();
     const result = game._voranka_step(now());
