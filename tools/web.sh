@@ -14,6 +14,15 @@ voranka_web_build() {
   voranka_emscripten cmake --build "$dir" -j"$(voranka_jobs)"
 }
 
+# The font the site ships: Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
+voranka_site_font() {
+  if [ -f /usr/share/wine/fonts/tahomabd.ttf ]; then
+    echo /usr/share/wine/fonts/tahomabd.ttf
+  else
+    echo /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  fi
+}
+
 # Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
 voranka_web_site() {
   local build=$1 native=$3 site
@@ -22,15 +31,19 @@ voranka_web_site() {
   rm -rf "$site"
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
   cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
-  cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
+  cp "$source/page.js" "$source/licencie.html" "$site/"
   cp obr/*.bmp "$site/obr/"
+  cp "$(voranka_site_font)" "$site/fonts/"
+  # The page starts fetching the pictures and the font it ships before the module is ready.
+  local early
+  early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
+  sed "s|@FILES@|$early|" "$source/index.html" >"$site/index.html"
   "$native/voranka_picgen" --icons "$site/icons" >/dev/null
 
   # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
   local font font_text
   if [ -f /usr/share/wine/fonts/tahomabd.ttf ]; then
     font=tahomabd.ttf
-    cp /usr/share/wine/fonts/tahomabd.ttf "$site/fonts/"
     cp /usr/share/common-licenses/LGPL-2.1 "$site/licenses/LGPL-2.1.txt"
     cp /usr/share/doc/fonts-wine/copyright "$site/licenses/fonts-wine.txt"
     font_text="<b>Wine's free Tahoma Bold</b> (the Wine project, Debian package fonts-wine), \
@@ -41,7 +54,6 @@ Its source is the outline file fonts/tahomabd.sfd in Wine's source code, at \
 and in Debian's source package wine (<a href=\"https://sources.debian.org/src/wine/\">sources.debian.org/src/wine</a>)."
   else
     font=DejaVuSans-Bold.ttf
-    cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$site/fonts/"
     cp /usr/share/doc/fonts-dejavu-core/copyright "$site/licenses/fonts-dejavu.txt"
     font_text="<b>DejaVu Sans Bold</b> (Debian package fonts-dejavu-core), under the Bitstream Vera \
 fonts licence with the DejaVu changes in the public domain: <a href=\"licenses/fonts-dejavu.txt\">licence and copyright</a>."

@@ -99,19 +99,30 @@
     canvas.style.height = h + 'px';
   }
 
+  // Fetches a file's bytes; null when it cannot be had.
+  async function fetchBytes(name, again) {
+    try {
+      const response = await fetch(name, again ? { cache: 'no-cache' } : {});
+      return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The pictures the site ships start coming while the module still compiles; the core's own
+  // list decides which of them it reads.
+  const early = new Map((window.vorankaFiles || []).map((name) => [name, fetchBytes(name, false)]));
+
   // Fetches every picture and the font into the module's file system. A file the page cannot
   // fetch is missing there, and the core's first tick reports it.
   async function fetchFiles(again) {
     const names = [];
     for (let k = 0; k < game._voranka_picture_count(); ++k)
       names.push(game.UTF8ToString(game._voranka_picture_name(k)));
-    const fetchBytes = async (name) => {
-      try {
-        const response = await fetch(name, again ? { cache: 'no-cache' } : {});
-        return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
-      } catch (e) {
-        return null;
-      }
+    const bytesOf = (name) => {
+      const started = again ? null : early.get(name);
+      early.delete(name);
+      return started || fetchBytes(name, again);
     };
     const place = (name, bytes) => {
       const path = '/' + name;
@@ -121,11 +132,11 @@
     const fonts = async () => {
       if (game.FS.analyzePath('/fonts/tahomabd.ttf').exists) return;
       for (const name of ['fonts/tahomabd.ttf', 'fonts/DejaVuSans-Bold.ttf']) {
-        const bytes = await fetchBytes(name);
+        const bytes = await bytesOf(name);
         if (bytes) return place(name, bytes);
       }
     };
-    const pictures = names.map(async (name) => place(name, await fetchBytes(name)));
+    const pictures = names.map(async (name) => place(name, await bytesOf(name)));
     await Promise.all([fonts(), ...pictures]);
   }
 
