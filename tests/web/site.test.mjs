@@ -247,14 +247,28 @@ test('a hidden or blurred page stands still and goes on when shown and focused a
   await context.close();
 });
 
-test('with the network off, a second visit plays', async () => {
+test('with the network off, a second visit plays; nothing is stored but the site\'s own files', async () => {
   const { context, page } = await lib.visit(browser, real.url);
+  const hosts = new Set();
+  context.on('request', (request) => hosts.add(new URL(request.url()).origin));
   await lib.firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();
   await lib.firstFrame(page);
   assert.equal(lib.differing(await lib.shot(page), ref('00-menu')), 0, 'the menu, offline');
+
+  assert.deepEqual([...hosts], [new URL(real.url).origin], 'requests to other hosts');
+  assert.deepEqual(await context.cookies(), []);
+  const stored = await page.evaluate(async () => ({
+    local: localStorage.length,
+    session: sessionStorage.length,
+    databases: (await indexedDB.databases()).length,
+    caches: await caches.keys(),
+  }));
+  assert.equal(stored.local + stored.session + stored.databases, 0, 'web storage');
+  assert.equal(stored.caches.length, 1);
+  assert.match(stored.caches[0], /^voranka-[0-9a-f]{16}$/);
   await context.close();
 });
 

@@ -246,7 +246,9 @@
   }
   function release(e) {
     const [x, y] = where(e);
-    game._voranka_pointer_up(x, y, KIND[e.pointerType] || 0, e.button === 0 ? 1 : 0);
+    // A cancelled pointer (a finger or pen the browser took over) lets go of its contact.
+    const left = e.type === 'pointercancel' || e.button === 0;
+    game._voranka_pointer_up(x, y, KIND[e.pointerType] || 0, left ? 1 : 0);
   }
 
   canvas.addEventListener('pointerdown', (e) => {
@@ -261,17 +263,13 @@
   });
   window.addEventListener('pointermove', (e) => {
     if (!game || boxOpen || !counts(e)) return;
-    // A second mouse button pressed or let go while another is held comes as a move.
-    if (e.pointerType !== 'touch' && e.button >= 0) {
-      if (e.buttons & BUTTON_BIT[e.button]) {
-        if (e.target === canvas) press(e);
-      } else {
-        release(e);
-      }
-      return;
-    }
     const [x, y] = where(e);
     game._voranka_pointer_move(x, y);
+    // A second mouse button pressed or let go while another is held comes with a move.
+    if (e.pointerType !== 'touch' && e.button >= 0) {
+      if (!(e.buttons & BUTTON_BIT[e.button])) release(e);
+      else if (e.target === canvas) press(e);
+    }
   });
   const up = (e) => {
     if (!game || boxOpen || !counts(e)) return;
