@@ -127,11 +127,8 @@ export async function fingers(page) {
     down: (x, y) => send('touchStart', [{ x, y }]),
     move: (x, y) => send('touchMove', [{ x, y }]),
     up: () => send('touchEnd', []),
-    // A tap far shorter than a tick.
-    tap: async (x, y) => {
-      await send('touchStart', [{ x, y }]);
-      await send('touchEnd', []);
-    },
+    // A tap far shorter than a tick: both sent at once, about a millisecond apart in the page.
+    tap: (x, y) => Promise.all([send('touchStart', [{ x, y }]), send('touchEnd', [])]),
   };
 }
 
