@@ -55,8 +55,18 @@ export function launch() {
 }
 
 // A fresh visitor (own cache, own service workers) with the given window size.
-export async function visit(browser, url, { width = 1022, height = 760 + BAR, touch = false } = {}) {
+// With countTones, window.tones counts the tones the page starts.
+export async function visit(browser, url, { width = 1022, height = 760 + BAR, touch = false, countTones = false } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch });
+  if (countTones)
+    await context.addInitScript(() => {
+      window.tones = 0;
+      const start = OscillatorNode.prototype.start;
+      OscillatorNode.prototype.start = function (...args) {
+        window.tones++;
+        return start.apply(this, args);
+      };
+    });
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error.message));
   await page.goto(url);

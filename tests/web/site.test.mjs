@@ -104,8 +104,8 @@ test('the left button captures: moves and the release outside the frame reach th
   await context.close();
 });
 
-test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its container', async () => {
-  const { context, page } = await lib.visit(browser, fixture.url, { touch: true });
+test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its container; a wrong drop beeps', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url, { touch: true, countTones: true });
   await lib.firstFrame(page);
   const finger = await lib.fingers(page);
   const ground = C[20];
@@ -156,6 +156,21 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
   const image = await lib.shot(page);
   assert.equal(lib.countColour(image, hint[0], hint[1], 160, 36, 'FA6464'), 0, 'a hint after a right drop');
   assert.equal(lib.countColour(image, 42, 42, 200, 34, '965032'), errorsBefore, 'the error line changed');
+  assert.equal(await page.evaluate(() => window.tones), 0, 'a beep after a right drop');
+
+  // The next item comes in lane 3 (x 515): dropped on open ground, it is an error and beeps.
+  const next = await poll(15, async () => {
+    const now = await lib.shot(page);
+    return now.at(575, 40) !== ground && now.at(575, 40);
+  }, 'an item in lane 3');
+  await finger.down(568, 45 + BAR);
+  await sleep(60);
+  await finger.move(500, 150 + BAR);
+  await poll(2, async () => (await lib.shot(page)).at(500, 150) === next, 'the second item held');
+  await finger.up();
+  await poll(2, async () => lib.countColour(await lib.shot(page), 42, 42, 200, 34, '965032') !== errorsBefore,
+    'the error line after a wrong drop');
+  await poll(2, () => page.evaluate(() => window.tones > 0), 'a beep after a wrong drop');
   await context.close();
 });
 
