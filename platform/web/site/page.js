@@ -109,9 +109,9 @@
     }
   }
 
-  // The pictures the site ships start coming while the module still compiles; the core's own
-  // list decides which of them it reads.
-  const early = new Map((window.vorankaFiles || []).map((name) => [name, fetchBytes(name, false)]));
+  // The pictures the site ships start coming while the module still compiles (see the start
+  // below); the core's own list decides which of them it reads.
+  let early = new Map();
 
   // Fetches every picture and the font into the module's file system. A file the page cannot
   // fetch is missing there, and the core's first tick reports it.
@@ -126,7 +126,7 @@
     };
     const place = (name, bytes) => {
       const path = '/' + name;
-      if (bytes) game.FS.writeFile(path, bytes);
+      if (bytes) game.FS.writeFile(path, bytes, { canOwn: true });
       else if (game.FS.analyzePath(path).exists) game.FS.unlink(path);
     };
     const fonts = async () => {
@@ -295,7 +295,9 @@
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
 
-  Voranka({ showFrame, beep }).then(async (module) => {
+  const starting = Voranka({ showFrame, beep }); // asks for the module's code first
+  early = new Map((window.vorankaFiles || []).map((name) => [name, fetchBytes(name, false)]));
+  starting.then(async (module) => {
     game = module;
     game.FS.mkdir('/obr');
     game.FS.mkdir('/fonts');
