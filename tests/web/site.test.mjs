@@ -2,7 +2,7 @@
 //   node --test site.test.mjs   (VORANKA_SITE: the site folder; VORANKA_NATIVE: the desktop build)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -284,6 +284,35 @@ test('with the network off, a second visit plays; nothing is stored but the site
   assert.equal(stored.local + stored.session + stored.databases, 0, 'web storage');
   assert.equal(stored.caches.length, 1);
   assert.match(stored.caches[0], /^voranka-[0-9a-f]{16}$/);
+  await context.close();
+});
+
+test('a new version of the site replaces the old one whole once no page of the old one is open', async () => {
+  const copy = path.join(work, 'versions');
+  cpSync(site, copy, { recursive: true });
+  const host = await lib.serve(copy);
+  servers.push(host);
+  const { context, page } = await lib.visit(browser, host.url);
+  await lib.firstFrame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const [old] = await page.evaluate(() => caches.keys());
+  // The next version: another service worker with another digest.
+  const worker = path.join(copy, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = '0123456789abcdef'"));
+  await page.reload();
+  await lib.firstFrame(page);
+  await poll(10, () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null),
+    'the new version installed and waiting');
+  assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [old, 'voranka-0123456789abcdef'].sort(),
+    'the old version still serves its open page');
+  // The child closes the page and opens the site again a moment later.
+  const next = await context.newPage();
+  await page.close();
+  await sleep(1000);
+  await next.goto(host.url);
+  await lib.firstFrame(next);
+  await poll(5, async () => JSON.stringify(await next.evaluate(() => caches.keys())) === '["voranka-0123456789abcdef"]',
+    'only the new version kept');
   await context.close();
 });
 

@@ -307,7 +307,13 @@
     updateActive();
   });
 
-  // Offline after the first visit.
+  // Offline after the first visit. Each visit also looks for a new version of the site, which
+  // takes over once no page of the old one is open.
   if ('serviceWorker' in navigator && window.isSecureContext)
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+    window.addEventListener('load', () =>
+      navigator.serviceWorker
+        .register('sw.js')
+        .then((registration) => registration.update())
+        .catch(() => {}),
+    );
 })();
