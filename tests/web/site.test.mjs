@@ -104,6 +104,28 @@ test('the left button captures: moves and the release outside the frame reach th
   await context.close();
 });
 
+test('only the first finger counts', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url, { touch: true });
+  await lib.firstFrame(page);
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const finger = await lib.fingers(page);
+  await finger.tap(500, 550 + BAR); // the sorting intro, which never clears a press
+  await poll(3, async () => (await lib.latch(page))[3] === 1, 'the sorting intro');
+  const first = { x: 300, y: 200 + BAR, id: 1 };
+  await touch('touchStart', [first]);
+  await sleep(60);
+  await touch('touchStart', [first, { x: 700, y: 300 + BAR, id: 2 }]);
+  await touch('touchMove', [first, { x: 720, y: 320 + BAR, id: 2 }]);
+  await touch('touchEnd', [{ x: 720, y: 320 + BAR, id: 2 }]); // the second finger lifted
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [300, 200, 1], 'the second finger moved or lifted the pointer');
+  await touch('touchEnd', [first]);
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [300, 200, 0]);
+  await context.close();
+});
+
 test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its container; a wrong drop beeps', async () => {
   const { context, page } = await lib.visit(browser, fixture.url, { touch: true, countTones: true });
   await lib.firstFrame(page);
