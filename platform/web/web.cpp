@@ -117,6 +117,7 @@ EMSCRIPTEN_KEEPALIVE int voranka_view(int part) {
 EMSCRIPTEN_KEEPALIVE void voranka_activate(std::uint32_t now) {
   if (!ThePage().pacer.active()) ThePage().pacer.activate(now);
 }
+// No tick runs while the page is hidden or blurred, and the pointer's capture ends with the focus.
 EMSCRIPTEN_KEEPALIVE void voranka_deactivate() {
   ThePage().pacer.deactivate();
   ThePage().pointer.lose();
@@ -187,11 +188,6 @@ EMSCRIPTEN_KEEPALIVE int voranka_latch(int part) {
          : part == 1 ? game.MouseY
          : part == 2 ? game.MousePressed
                      : game.ScreenState;
-}
-
-// The page lost the pointer's capture without a release (the window lost the focus).
-EMSCRIPTEN_KEEPALIVE void voranka_pointer_lose() {
-  ThePage().pointer.lose();
 }
 
 }  // extern "C"
