@@ -70,6 +70,8 @@ poll 5 focused || fail "the game has no focus"
 # The menu with the pointer still, on the memory button.
 point 500 300
 sleep 2
+snap
+MENU_LOOK=$(pixels 20 20 511 700)
 read -r MENU_CPU MENU_X <<<"$(measure "$GAME_PID")"
 
 # The sorting game with items falling: the first comes about 3.5 s after the start.
@@ -80,7 +82,13 @@ point 500 720
 click
 point 1000 100
 sleep 5
+snap
+cp "$WORK/s.png" "$WORK/sort0.png"
+[ "$(pixels 20 20 511 700)" != "$MENU_LOOK" ] || fail "the sorting game did not start"
 read -r SORT_CPU SORT_X <<<"$(measure "$GAME_PID")"
+snap
+MOVED=$(compare -metric AE "$WORK/sort0.png" "$WORK/s.png" null: 2>&1)
+[ "$MOVED" != 0 ] || fail "nothing moved on the sorting screen while it was measured"
 GAME_HWM=$(hwm_kb "$GAME_PID")
 
 cat <<REPORT
@@ -90,7 +98,7 @@ Measured on one Xvfb 1600x1000x24 with openbox, $SECONDS_MEASURED s each, CPU in
                                program  X server   program / floor
 floor (whole frame every 27 ms)  $(printf '%5d %9d' "$FLOOR_CPU" "$FLOOR_X")   1.00
 menu, pointer still              $(printf '%5d %9d' "$MENU_CPU" "$MENU_X")   $(ratio "$MENU_CPU" "$FLOOR_CPU")
-sorting game, items falling      $(printf '%5d %9d' "$SORT_CPU" "$SORT_X")   $(ratio "$SORT_CPU" "$FLOOR_CPU")
+sorting game, items falling      $(printf '%5d %9d' "$SORT_CPU" "$SORT_X")   $(ratio "$SORT_CPU" "$FLOOR_CPU")   ($MOVED pixels changed over the stretch)
 
 peak memory (VmHWM): floor $((FLOOR_HWM / 1024)) MB, game $((GAME_HWM / 1024)) MB: floor + $(((GAME_HWM - FLOOR_HWM) / 1024)) MB
 process start to first frame shown, real pictures, three starts: ${STARTS[*]} ms
