@@ -3,7 +3,9 @@
 // What this layer does, and where:
 // - Pacing: the core's FramePacer decides; the page's setTimeout wakes it when a tick is due.
 // - Active only while the page is visible and has the focus; the page says when that changes.
-// - Present: each flip hands the whole frame to the page as RGBA, which puts it on a canvas.
+// - Present: each flip finds what changed since the last frame shown (the core's FrameDamage)
+//   and hands only those rectangles to the page as RGBA, which puts them on a canvas; a frame
+//   like the last one puts nothing there.
 // - Fitting: the core's ZoomedFrameView places the frame in the page. The canvas keeps the last
 //   frame for every redraw, and shows black before the first.
 // - Pointer: positions mapped back with ToSurface; PointerFilter decides which reports reach the
@@ -23,6 +25,7 @@
 
 #include "platform/fonts.h"
 #include "shell/catalogue.h"
+#include "shell/damage.h"
 #include "shell/game.h"
 #include "shell/pacer.h"
 #include "shell/pointer.h"
@@ -31,7 +34,7 @@
 
 extern "C" {
 // From library.js.
-void voranka_web_present(const std::uint8_t* rgba);
+void voranka_web_present(const std::uint8_t* rgba, const std::int32_t* boxes, int count);
 void voranka_web_beep();
 }
 
@@ -41,13 +44,23 @@ namespace {
 class WebHost final : public Host {
  public:
   void present(const Surface& surface) override {
-    // 0x00RRGGBB to the bytes R, G, B, 255 (wasm is little-endian).
-    const Pixel* pixels = surface.pixels();
-    for (size_t i = 0; i < PixelCount; ++i) {
-      const Pixel p = pixels[i];
-      rgba_[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+    const std::vector<Rect>& changed = damage_.take(surface);
+    if (changed.empty()) return;
+    // 0x00RRGGBB to the bytes R, G, B, 255 (wasm is little-endian), in the changed rectangles.
+    const Pixel* pixels = damage_.frame();
+    boxes_.clear();
+    for (const Rect& r : changed) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const size_t row = static_cast<size_t>(y) * SurfaceWidth;
+        for (size_t i = row + r.x; i < row + r.x + r.w; ++i) {
+          const Pixel p = pixels[i];
+          rgba_[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        }
+      }
+      boxes_.insert(boxes_.end(), {r.x, r.y, r.w, r.h});
     }
-    voranka_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+    voranka_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), boxes_.data(),
+                        static_cast<int>(changed.size()));
   }
   void beep() override { voranka_web_beep(); }
   std::uint64_t timeOfDayMs() override {
@@ -59,6 +72,8 @@ class WebHost final : public Host {
  private:
   static constexpr size_t PixelCount = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(PixelCount);
+  FrameDamage damage_;               // the frame the canvas shows
+  std::vector<std::int32_t> boxes_;  // x, y, w, h of each changed rectangle
 };
 
 // Pointer kinds as the page reports them.

@@ -42,11 +42,18 @@
   // The page's millisecond clock as the core's 32-bit count.
   const now = () => Math.floor(performance.now()) >>> 0;
 
-  // Puts a whole frame on the canvas.
-  function showFrame(rgba) {
+  // Puts the rectangles (x, y, w, h each) in which a frame differs from the one before on the
+  // canvas; everywhere else the canvas shows that frame already.
+  function showFrame(rgba, boxes) {
     const start = performance.now();
-    image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    for (let i = 0; i < boxes.length; i += 4) {
+      const x = boxes[i], y = boxes[i + 1], w = boxes[i + 2], h = boxes[i + 3];
+      for (let row = y; row < y + h; row++) {
+        const from = (row * canvas.width + x) * 4;
+        image.data.set(rgba.subarray(from, from + w * 4), from);
+      }
+      context.putImageData(image, 0, 0, x, y, w, h);
+    }
     presentMs += performance.now() - start;
     if (figures.firstFrame === null) figures.firstFrame = performance.now();
     loading.hidden = true;
