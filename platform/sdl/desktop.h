@@ -1,5 +1,12 @@
 // The desktop platform on SDL2: the window, the message loop with the frame pacing, the mouse
 // reports, the flip and repaint, the beep and the error box.
+//
+// The flip sends on only the rectangles that changed since the last frame shown (the core's
+// FrameDamage), from SDL's window surface, which on X11 is shared memory with the server; an
+// unchanged frame sends nothing. No OpenGL: a whole-frame texture upload per flip would cost
+// more than the game itself. A repaint (expose, resize) sends the whole last frame; a window
+// scaled down to fit a small display is sent whole, smoothly scaled. There is no wait for the
+// vertical blank on this path.
 #pragma once
 
 #include <SDL.h>
