@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
   }
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
+  // A window that goes away or is not viewable yet while it is read is no reason to stop.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
