@@ -114,8 +114,12 @@ Desktop::Desktop() {
   placeWindow();
   SDL_RaiseWindow(window_);
   updateView();
-  if (!SDL_GetWindowSurface(window_))
-    throw std::runtime_error(std::string("Cannot draw: ") + SDL_GetError());
+  if (!SDL_GetWindowSurface(window_)) {
+    // A video driver with no window pixels of its own: SDL's texture-backed ones, then.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    if (!SDL_GetWindowSurface(window_))
+      throw std::runtime_error(std::string("Cannot draw: ") + SDL_GetError());
+  }
   show();  // black before the first frame
   openAudio();
 }
