@@ -3,6 +3,7 @@
 // free of green fringe; the lit variants equal to their base pictures outside the lit button; the
 // containers where the drops count, in their colours, with a readable hint spot; and the output
 // byte for byte the same from run to run.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,7 +50,8 @@ class Pictures : public ::testing::Test {
     runs_ = new std::vector<Files>;
     for (const char* name : {"first", "second"}) {
       const fs::path folder = *root_ / name;
-      const std::string command = std::string("\"") + VORANKA_PICGEN + "\" \"" + folder.string() + "\"";
+      const std::string command =
+          std::string("\"") + VORANKA_PICGEN + "\" \"" + folder.string() + "\"";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
       Files files;
       for (int k = 0; k < 35; ++k) files.push_back(ReadFile(folder / FileName(k)));
@@ -78,9 +80,15 @@ fs::path* Pictures::root_ = nullptr;
 std::vector<Files>* Pictures::runs_ = nullptr;
 std::vector<Bitmap>* Pictures::pictures_ = nullptr;
 
-int R(Pixel p) { return (p >> 16) & 0xFF; }
-int G(Pixel p) { return (p >> 8) & 0xFF; }
-int B(Pixel p) { return p & 0xFF; }
+int R(Pixel p) {
+  return (p >> 16) & 0xFF;
+}
+int G(Pixel p) {
+  return (p >> 8) & 0xFF;
+}
+int B(Pixel p) {
+  return p & 0xFF;
+}
 
 double Luminance(Pixel p) {
   auto lin = [](int c) {
@@ -105,7 +113,7 @@ TEST_F(Pictures, EveryFileIsAn24BitBitmapOfItsScreensSize) {
     int first, last, width, height;
   };
   const Size sizes[] = {
-      {0, 4, 1022, 760},  {6, 18, 96, 90},   {19, 19, 240, 61},
+      {0, 4, 1022, 760},   {6, 18, 96, 90},   {19, 19, 240, 61},
       {20, 20, 1022, 760}, {21, 21, 118, 86}, {22, 34, 107, 107},
   };
   for (const Size& s : sizes)
@@ -140,8 +148,8 @@ TEST_F(Pictures, KeyedPicturesHaveTheKeyAroundAndNoGreenFringe) {
   for (int k = 22; k <= 34; ++k) keyed.push_back(k);
   for (int k : keyed) {
     const Bitmap& b = picture(k);
-    for (auto [x, y] : {std::pair{0, 0}, {b.width - 1, 0}, {0, b.height - 1},
-                        {b.width - 1, b.height - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {b.width - 1, 0}, {0, b.height - 1}, {b.width - 1, b.height - 1}})
       EXPECT_EQ(at(b, x, y), kKey) << "picture " << k << " corner " << x << "," << y;
     int object = 0;
     for (int y = 0; y < b.height; ++y)
@@ -166,8 +174,8 @@ TEST_F(Pictures, KeyedPicturesHaveTheKeyAroundAndNoGreenFringe) {
   }
 }
 
-void ExpectSameOutside(const Bitmap& base, const Bitmap& variant, int offsetX, int offsetY,
-                       Box box, const char* what) {
+void ExpectSameOutside(const Bitmap& base, const Bitmap& variant, int offsetX, int offsetY, Box box,
+                       const char* what) {
   int differentInside = 0, differentOutside = 0;
   for (int y = 0; y < variant.height; ++y)
     for (int x = 0; x < variant.width; ++x) {
@@ -190,7 +198,8 @@ TEST_F(Pictures, LitMenuPicturesDifferFromTheMenuOnlyInTheirButtons) {
 TEST_F(Pictures, TheBackButtonCornerIsSharedAndPicture21LightsIt) {
   for (int y = 674; y < 760; ++y)
     for (int x = 0; x < 118; ++x)
-      ASSERT_EQ(at(picture(3), x, y), at(picture(4), x, y)) << "pictures 3 and 4 at " << x << "," << y;
+      ASSERT_EQ(at(picture(3), x, y), at(picture(4), x, y))
+          << "pictures 3 and 4 at " << x << "," << y;
   ExpectSameOutside(picture(3), picture(21), 0, 674, {16, 696, 117, 757}, "picture 21");
 }
 
@@ -239,8 +248,38 @@ TEST_F(Pictures, SortingContainersSitInTheirDropBoxesWithAReadableHintSpot) {
       }
     EXPECT_LT(poor, cells / 50) << "hint at " << c.hintX << "," << c.hintY;
     const double mean = sum / cells;
-    EXPECT_LT(std::sqrt(sumSq / cells - mean * mean), 0.03) << "hint at " << c.hintX << "," << c.hintY;
+    EXPECT_LT(std::sqrt(sumSq / cells - mean * mean), 0.03)
+        << "hint at " << c.hintX << "," << c.hintY;
   }
 }
 
 }  // namespace
+
+// The icon: every size a menu or a home screen asks for, square, with see-through corners around
+// an opaque tile.
+TEST(Icons, EverySizeSquareWithClearCornersAndAnOpaqueTile) {
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("voranka_icons_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  const std::string command =
+      std::string("\"") + VORANKA_PICGEN + "\" --icons \"" + folder.string() + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (int size : {48, 64, 128, 192, 256, 512}) {
+    const fs::path path = folder / ("voranka-" + std::to_string(size) + ".png");
+    cairo_surface_t* icon = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(icon), CAIRO_STATUS_SUCCESS) << path;
+    EXPECT_EQ(cairo_image_surface_get_width(icon), size);
+    EXPECT_EQ(cairo_image_surface_get_height(icon), size);
+    const auto alpha = [&](int x, int y) {
+      const unsigned char* row =
+          cairo_image_surface_get_data(icon) + y * cairo_image_surface_get_stride(icon);
+      return reinterpret_cast<const std::uint32_t*>(row)[x] >> 24;
+    };
+    EXPECT_LE(alpha(0, 0), 8u) << size;  // at most a breath of the tile's shadow
+    EXPECT_LE(alpha(size - 1, 0), 8u) << size;
+    EXPECT_EQ(alpha(size / 2, size / 2), 255u) << size;
+    EXPECT_EQ(alpha(size / 8, size / 2), 255u) << size;
+    cairo_surface_destroy(icon);
+  }
+  fs::remove_all(folder);
+}
