@@ -12,6 +12,10 @@ VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick openbox x11-utils
 )
+# What building, checking and installing the Debian package adds.
+VORANKA_PACKAGE_PACKAGES=(
+  build-essential dpkg-dev debhelper libfreetype-dev lintian desktop-file-utils appstream
+)
 
 voranka_as_root() {
   if [ "$(id -u)" -eq 0 ]; then
