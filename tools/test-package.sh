@@ -42,6 +42,12 @@ DEB=dist/${PACKAGE}_${VERSION}_amd64.deb
 lintian --fail-on error,warning build-package/*.changes build-package/*.dsc >"$WORK/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'running with root' "$WORK/lintian.log")"
 grep -q '^[EW]:' "$WORK/lintian.log" && fail "lintian: $(grep '^[EW]:' "$WORK/lintian.log")"
+# An override stands only under a comment that gives its reason.
+for overrides in debian/*lintian-overrides debian/source/lintian-overrides; do
+  [ -f "$overrides" ] || continue
+  unexplained=$(awk '/^#/ { reason = 1; next } NF && !reason { print } { reason = 0 }' "$overrides")
+  [ -z "$unexplained" ] || fail "$overrides: an override without its reason: $unexplained"
+done
 
 # --- Contents
 FILES=$WORK/contents
