@@ -22,11 +22,9 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-// Where the frame is shown inside a client area of the given size: 1:1 at the top-left corner
-// when it fits, otherwise scaled down to fit with its aspect kept and centred.
-constexpr Rect FrameView(int clientW, int clientH) {
-  if (clientW >= SurfaceWidth && clientH >= SurfaceHeight)
-    return {0, 0, SurfaceWidth, SurfaceHeight};
+// The frame scaled up or down to fill a client area of any size with its aspect kept, centred on
+// what is left over: a web page on a whiteboard, a projector or a phone.
+constexpr Rect ZoomedFrameView(int clientW, int clientH) {
   clientW = std::max(clientW, 1);
   clientH = std::max(clientH, 1);
   int w = clientW;
@@ -39,6 +37,14 @@ constexpr Rect FrameView(int clientW, int clientH) {
     w = std::max(
         1, static_cast<int>(static_cast<std::int64_t>(clientH) * SurfaceWidth / SurfaceHeight));
   return {(clientW - w) / 2, (clientH - h) / 2, w, h};
+}
+
+// Where the frame is shown inside a client area of the given size: 1:1 at the top-left corner
+// when it fits, otherwise scaled down to fit with its aspect kept and centred.
+constexpr Rect FrameView(int clientW, int clientH) {
+  if (clientW >= SurfaceWidth && clientH >= SurfaceHeight)
+    return {0, 0, SurfaceWidth, SurfaceHeight};
+  return ZoomedFrameView(clientW, clientH);
 }
 
 struct Point {

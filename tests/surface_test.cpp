@@ -1,6 +1,8 @@
 // The drawing verbs, pixel by pixel: clipping, the colour key, stretching, outlines and text.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/fonts.h"
 #include "shell/surface.h"
 #include "shell/text.h"

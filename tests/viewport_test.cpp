@@ -32,6 +32,28 @@ TEST(WindowPlacement, FrameViewFillsTheClientAreaWithTheAspectKept) {
   }
 }
 
+TEST(WindowPlacement, ZoomedFrameViewScalesUpAndDownAndCentres) {
+  struct Case {
+    int clientW, clientH;
+    Rect view;
+  };
+  const std::vector<Case> cases = {
+      {1022, 760, {0, 0, 1022, 760}},      // 1:1
+      {1022, 900, {0, 70, 1022, 760}},     // 1:1, centred between black bands
+      {2044, 1520, {0, 0, 2044, 1520}},    // twice as large
+      {1920, 1048, {255, 0, 1409, 1048}},  // height decides; black bands left and right
+      {800, 600, {0, 3, 800, 594}},        // width decides
+      {0, 0, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const Rect view = ZoomedFrameView(c.clientW, c.clientH);
+    EXPECT_EQ(view.x, c.view.x) << c.clientW << "x" << c.clientH;
+    EXPECT_EQ(view.y, c.view.y) << c.clientW << "x" << c.clientH;
+    EXPECT_EQ(view.w, c.view.w) << c.clientW << "x" << c.clientH;
+    EXPECT_EQ(view.h, c.view.h) << c.clientW << "x" << c.clientH;
+  }
+}
+
 TEST(PointerMapping, ClientPositionsToSurfacePixels) {
   struct Case {
     Rect view;

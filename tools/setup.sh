@@ -7,10 +7,15 @@ VORANKA_BUILD_PACKAGES=(
   libsdl2-dev libstb-dev libfontconfig-dev libcairo2-dev
   fonts-wine fonts-dejavu-core fonts-noto-color-emoji
 )
-# What the tests add: GoogleTest, Google Benchmark, and a real X display to drive.
+# What the web version adds: Debian's emscripten (the site's pictures and icons come from the
+# desktop build's generator).
+VORANKA_WEB_PACKAGES=(emscripten)
+# What the tests add: GoogleTest, Google Benchmark, a real X display to drive, the web version
+# and the browser its tests drive.
 VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick openbox x11-utils
+  "${VORANKA_WEB_PACKAGES[@]}" chromium
 )
 # What building, checking and installing the Debian package adds.
 VORANKA_PACKAGE_PACKAGES=(

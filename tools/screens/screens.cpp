@@ -92,6 +92,8 @@ void Require(bool ok, const char* what) {
 }
 
 void MenuShots(Player& p) {
+  p.tick();  // the first frame: the pointer at (0, 0), no button lit
+  p.shot("00-menu");
   p.move(515, 345);  // over the memory button
   p.tick();
   p.shot("01-menu-pexeso");

@@ -1,0 +1,104 @@
+// Figures of the web version in headless chromium, printed one per line:
+//   node measure.mjs SITE [DESKTOP_PID]
+// bytes of a first visit from a gzip host, start to first frame on loopback, ticks per second and
+// the time per tick while the sorting game plays, and the browser's CPU beside the desktop game's
+// (DESKTOP_PID, playing at the same time) over the same seconds.
+import { readFileSync, readdirSync } from 'node:fs';
+import * as lib from './lib.mjs';
+
+const [site, desktopPid] = process.argv.slice(2);
+const SECONDS = 10;
+const median = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const p95 = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length * 0.95)];
+
+// CPU seconds (user + system) of a process and all its descendants.
+function cpuSeconds(root) {
+  const parent = new Map();
+  const ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(fields[1]));
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone already
+    }
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, t] of ticks) if (inTree(pid)) total += t;
+  return total / 100; // clock ticks of 10 ms
+}
+
+const server = await lib.serve(site);
+const browser = await lib.launch();
+// The browser is this script's child that runs chromium; its renderers and helpers are its own.
+const browserPid = readdirSync('/proc')
+  .filter((name) => /^\d+$/.test(name))
+  .map(Number)
+  .find((pid) => {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      return ppid === process.pid && readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium');
+    } catch {
+      return false;
+    }
+  });
+try {
+  // A first visit: every byte the host sends, the service worker's copies included.
+  const first = await lib.visit(browser, server.url);
+  await lib.firstFrame(first.page);
+  const firstFrameMs = await first.page.evaluate(() => vorankaFigures.firstFrame);
+  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  await lib.sleep(1000);
+  const sent = server.log.reduce((sum, [, bytes]) => sum + bytes, 0);
+  console.log(`first visit: ${sent} bytes in ${server.log.length} responses (gzip host)`);
+  console.log(`start to first frame, first visit: ${firstFrameMs.toFixed(0)} ms`);
+  await first.page.reload();
+  await lib.firstFrame(first.page);
+  const again = await first.page.evaluate(() => vorankaFigures.firstFrame);
+  console.log(`start to first frame, second visit (service worker): ${again.toFixed(0)} ms`);
+  await first.context.close();
+
+  // The sorting game, playing by itself (items fall and are missed) for SECONDS seconds.
+  const { context, page } = await lib.visit(browser, server.url);
+  await lib.firstFrame(page);
+  const click = async (x, y) => {
+    await page.mouse.move(x, y + lib.BAR);
+    await page.mouse.down();
+    await lib.sleep(60);
+    await page.mouse.up();
+    await lib.sleep(200);
+  };
+  await click(500, 550);
+  await click(500, 720);
+  await page.mouse.move(1000, 10);
+  await page.evaluate(() => {
+    vorankaFigures.tickMs.length = 0;
+    vorankaFigures.wasmMs.length = 0;
+  });
+  const ticks0 = await page.evaluate(() => vorankaFigures.ticks);
+  const cpuBrowser0 = browserPid ? cpuSeconds(browserPid) : NaN;
+  const cpuDesktop0 = desktopPid ? cpuSeconds(Number(desktopPid)) : NaN;
+  const start = Date.now();
+  await lib.sleep(SECONDS * 1000);
+  const wall = (Date.now() - start) / 1000;
+  const cpuBrowser = (browserPid ? cpuSeconds(browserPid) : NaN) - cpuBrowser0;
+  const cpuDesktop = (desktopPid ? cpuSeconds(Number(desktopPid)) : NaN) - cpuDesktop0;
+  const { ticks, tickMs, wasmMs } = await page.evaluate(() => vorankaFigures);
+  console.log(`ticks per second, sorting game: ${((ticks - ticks0) / wall).toFixed(2)}`);
+  console.log(`wasm time per tick: median ${median(wasmMs).toFixed(2)} ms, p95 ${p95(wasmMs).toFixed(2)} ms`);
+  console.log(`whole tick with the canvas: median ${median(tickMs).toFixed(2)} ms, p95 ${p95(tickMs).toFixed(2)} ms`);
+  console.log(`CPU over ${wall.toFixed(1)} s: browser ${((100 * cpuBrowser) / wall).toFixed(1)} %, ` +
+    `desktop game ${((100 * cpuDesktop) / wall).toFixed(1)} % (of one core)`);
+  await context.close();
+} finally {
+  await browser.close();
+  await server.stop();
+}

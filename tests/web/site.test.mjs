@@ -1,0 +1,347 @@
+// The web version in Debian's headless chromium, against the built site on a loopback host:
+//   node --test site.test.mjs   (VORANKA_SITE: the site folder; VORANKA_NATIVE: the desktop build)
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import * as lib from './lib.mjs';
+
+const { BAR, poll, sleep } = lib;
+const site = path.resolve(process.env.VORANKA_SITE || path.join(lib.repo, 'build-web/site'));
+const native = path.resolve(process.env.VORANKA_NATIVE || path.join(lib.repo, 'build'));
+
+let work, browser, real, fixture, C;
+const servers = [];
+
+before(async () => {
+  work = mkdtempSync(path.join(os.tmpdir(), 'voranka-web-'));
+  // The desktop core's frames for the same pictures.
+  execFileSync(path.join(native, 'voranka_screens'), [site, path.join(work, 'ref')], { stdio: 'ignore' });
+  // A copy of the site on fixture pictures, each a flat colour, so one pixel tells what lies where.
+  cpSync(site, path.join(work, 'fixture'), { recursive: true });
+  const tool = path.join(native, 'tests/window/window_tool');
+  execFileSync(tool, ['fixtures', path.join(work, 'fixture')]);
+  C = lib.fixtureColours(tool);
+  browser = await lib.launch();
+  real = await lib.serve(site);
+  fixture = await lib.serve(path.join(work, 'fixture'));
+  servers.push(real, fixture);
+});
+
+after(async () => {
+  await browser?.close();
+  for (const server of servers) await server.stop();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+const ref = (name) => lib.readPng(path.join(work, 'ref', name + '.png'));
+
+test('the first frame is the menu, pixel for pixel the desktop core\'s; hover lights a button; a click opens the memory game', async () => {
+  const { context, page } = await lib.visit(browser, real.url);
+  await lib.firstFrame(page);
+  assert.equal(lib.differing(await lib.shot(page), ref('00-menu')), 0, 'the first frame');
+  await page.mouse.move(515, 345 + BAR);
+  await poll(3, async () => lib.differing(await lib.shot(page), ref('01-menu-pexeso')) === 0, 'the lit button');
+  // Held longer than a tick, as a hand would.
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.up();
+  await poll(3, async () => (await lib.latch(page))[3] === 0, 'the memory game');
+  assert.ok(lib.differing(await lib.shot(page), ref('01-menu-pexeso')) > 500000, 'the table replaced the menu');
+  await context.close();
+});
+
+test('quick touch taps open the memory game and then two cards', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url, { touch: true });
+  await lib.firstFrame(page);
+  const finger = await lib.fingers(page);
+  await finger.tap(500, 300 + BAR);
+  await poll(3, async () => (await lib.shot(page)).at(20, 20) === C[3], 'the memory table');
+  const image = await lib.shot(page);
+  assert.deepEqual([image.at(98, 345), image.at(218, 345)], [C[18], C[18]], 'cards face down');
+  await finger.tap(98, 345 + BAR);
+  await sleep(100);
+  await finger.tap(218, 345 + BAR);
+  const faces = C.slice(6, 18);
+  await poll(3, async () => {
+    const now = await lib.shot(page);
+    return faces.includes(now.at(98, 345)) && faces.includes(now.at(218, 345));
+  }, 'two open cards');
+  await context.close();
+});
+
+test('the left button captures: moves and the release outside the frame reach the game, other buttons do not', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url);
+  await lib.firstFrame(page);
+  const click = async (x, y) => {
+    await page.mouse.move(x, y + BAR);
+    await page.mouse.down();
+    await sleep(60);
+    await page.mouse.up();
+  };
+  await click(500, 550); // the sorting intro, which never clears a press
+  await poll(3, async () => (await lib.latch(page))[3] === 1, 'the sorting intro');
+  await page.mouse.move(600, 100 + BAR);
+  await page.mouse.move(600, 10); // over the page's bar: no button held, not reported
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [600, 100, 0]);
+  await page.mouse.move(600, 100 + BAR);
+  await page.mouse.down();
+  await page.mouse.move(600, 10); // captured: reported above the surface
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [600, 10 - BAR, 1]);
+  await page.mouse.up();
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [600, 10 - BAR, 0], 'the release outside');
+  await page.mouse.move(600, 100 + BAR);
+  await page.mouse.down({ button: 'right' });
+  await page.mouse.move(600, 10);
+  await page.mouse.up({ button: 'right' });
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [600, 100, 1], 'the right button captured nothing');
+  await context.close();
+});
+
+test('only the first finger counts', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url, { touch: true });
+  await lib.firstFrame(page);
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const finger = await lib.fingers(page);
+  await finger.tap(500, 550 + BAR); // the sorting intro, which never clears a press
+  await poll(3, async () => (await lib.latch(page))[3] === 1, 'the sorting intro');
+  const first = { x: 300, y: 200 + BAR, id: 1 };
+  await touch('touchStart', [first]);
+  await sleep(60);
+  await touch('touchStart', [first, { x: 700, y: 300 + BAR, id: 2 }]);
+  await touch('touchMove', [first, { x: 720, y: 320 + BAR, id: 2 }]);
+  await touch('touchEnd', [{ x: 720, y: 320 + BAR, id: 2 }]); // the second finger lifted
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [300, 200, 1], 'the second finger moved or lifted the pointer');
+  await touch('touchEnd', [first]);
+  await sleep(60);
+  assert.deepEqual((await lib.latch(page)).slice(0, 3), [300, 200, 0]);
+  await context.close();
+});
+
+test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its container; a wrong drop beeps', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url, { touch: true, countTones: true });
+  await lib.firstFrame(page);
+  const finger = await lib.fingers(page);
+  const ground = C[20];
+  await finger.tap(500, 550 + BAR);
+  await poll(3, async () => (await lib.shot(page)).at(20, 20) === C[4], 'the sorting intro');
+  await finger.tap(500, 720 + BAR);
+  await poll(3, async () => (await lib.shot(page)).at(20, 20) === ground, 'the sorting game');
+  const errorsBefore = lib.countColour(await lib.shot(page), 42, 42, 200, 34, '965032');
+  assert.ok(errorsBefore > 0, 'the error line');
+
+  // The first item comes in lane 2 (x 400 to 507) and falls one pixel a tick.
+  const topRow = (image) => {
+    for (let y = 0; y < 760; y++) if (image.at(460, y) !== ground) return y;
+    return null;
+  };
+  const sample = async () => {
+    const before = Date.now();
+    const image = await lib.shot(page);
+    return { t: (before + Date.now()) / 2, y: topRow(image), image };
+  };
+  await poll(10, async () => (topRow(await lib.shot(page)) ?? 0) > 20, 'an item falling in lane 2');
+  const first = await sample();
+  await sleep(5000);
+  const second = await sample();
+  const speed = ((second.y - first.y) * 1000) / (second.t - first.t);
+  console.log(`fall speed: ${speed.toFixed(2)} px/s`);
+  assert.ok(speed >= 36 && speed <= 37.04 * 1.01, `fell at ${speed.toFixed(2)} px/s`);
+
+  const item = second.image.at(460, second.y + 50);
+  const picture = C.indexOf(item);
+  assert.ok(picture >= 22 && picture <= 34, `the item's colour ${item}`);
+  const drop = [29, 30, 31].includes(picture) ? [98, 312] : [22, 23, 24, 25].includes(picture) ? [104, 552]
+    : [32, 33, 34].includes(picture) ? [909, 320] : [914, 559];
+  const hint = [29, 30, 31].includes(picture) ? [55, 357] : [22, 23, 24, 25].includes(picture) ? [59, 596]
+    : [32, 33, 34].includes(picture) ? [823, 352] : [828, 588];
+  // Where it is now, then along a finger's path onto its container.
+  const y = second.y + Math.round(((Date.now() - second.t) * 37) / 1000);
+  let [x0, y0] = [453, y + 60];
+  await finger.down(x0, y0 + BAR);
+  await sleep(60);
+  for (let i = 1; i <= 10; i++) {
+    await finger.move(x0 + ((drop[0] - x0) * i) / 10, y0 + ((drop[1] - y0) * i) / 10 + BAR);
+    await sleep(20);
+  }
+  await poll(2, async () => (await lib.shot(page)).at(drop[0], drop[1]) === item, 'the item under the finger');
+  await finger.up();
+  await sleep(300);
+  const image = await lib.shot(page);
+  assert.equal(lib.countColour(image, hint[0], hint[1], 160, 36, 'FA6464'), 0, 'a hint after a right drop');
+  assert.equal(lib.countColour(image, 42, 42, 200, 34, '965032'), errorsBefore, 'the error line changed');
+  assert.equal(await page.evaluate(() => window.tones), 0, 'a beep after a right drop');
+
+  // The next item comes in lane 3 (x 515): dropped on open ground, it is an error and beeps.
+  const next = await poll(15, async () => {
+    const now = await lib.shot(page);
+    return now.at(575, 40) !== ground && now.at(575, 40);
+  }, 'an item in lane 3');
+  await finger.down(568, 45 + BAR);
+  await sleep(60);
+  await finger.move(500, 150 + BAR);
+  await poll(2, async () => (await lib.shot(page)).at(500, 150) === next, 'the second item held');
+  await finger.up();
+  await poll(2, async () => lib.countColour(await lib.shot(page), 42, 42, 200, 34, '965032') !== errorsBefore,
+    'the error line after a wrong drop');
+  await poll(2, () => page.evaluate(() => window.tones > 0), 'a beep after a wrong drop');
+  await context.close();
+});
+
+test('a tap lands on the right surface pixel in a scaled window and a large one', async () => {
+  for (const [width, height] of [[800, 600], [1920, 1080]]) {
+    const { context, page } = await lib.visit(browser, fixture.url, { width, height, touch: true });
+    await lib.firstFrame(page);
+    const box = await page.locator('#frame').boundingBox();
+    const finger = await lib.fingers(page);
+    for (const [cx, cy] of [[box.x, box.y], [box.x + box.width - 1, box.y + box.height - 1],
+                            [Math.round(box.x + box.width / 3), Math.round(box.y + box.height * 0.9)]]) {
+      await finger.tap(cx, cy);
+      // The surface pixel under the centre of the client pixel.
+      const expected = [Math.floor(((cx - box.x + 0.5) * 1022) / box.width),
+                        Math.floor(((cy - box.y + 0.5) * 760) / box.height)];
+      await poll(2, async () => {
+        const [x, y] = await lib.latch(page);
+        return x === expected[0] && y === expected[1];
+      }, `${width}x${height}: client (${cx}, ${cy}) to surface (${expected})`);
+    }
+    await context.close();
+  }
+});
+
+test('a missing or broken picture shows the error box; once it is back, closing the box shows the menu', async () => {
+  const copy = path.join(work, 'missing');
+  cpSync(site, copy, { recursive: true });
+  rmSync(path.join(copy, 'obr/5.bmp'));
+  const host = await lib.serve(copy);
+  servers.push(host);
+  const { context, page } = await lib.visit(browser, host.url);
+  const box = page.locator('#error');
+  await box.waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#error-text').textContent(), 'Cannot open file obr/5.bmp');
+  const black = await lib.shot(page);
+  assert.equal(lib.countColour(black, 0, 0, 1022, 150, '000000'), 1022 * 150, 'black before the first frame');
+  // Modal: no tick while it is open.
+  const ticks = await page.evaluate(() => vorankaFigures.ticks);
+  await sleep(200);
+  assert.equal(await page.evaluate(() => vorankaFigures.ticks), ticks);
+
+  writeFileSync(path.join(copy, 'obr/5.bmp'), 'BM broken');
+  await page.keyboard.press('Enter');
+  await poll(5, async () => (await page.locator('#error-text').textContent()) === 'Bitmap image is not valid'
+    && (await box.isVisible()), 'the broken file reported');
+
+  cpSync(path.join(site, 'obr/5.bmp'), path.join(copy, 'obr/5.bmp'));
+  await page.keyboard.press('Enter');
+  await lib.firstFrame(page);
+  assert.equal(await box.isVisible(), false);
+  assert.equal(lib.differing(await lib.shot(page), ref('00-menu')), 0, 'the menu');
+  await context.close();
+});
+
+test('a hidden or blurred page stands still and goes on when shown and focused again', async () => {
+  const { context, page } = await lib.visit(browser, fixture.url);
+  // The page's focus as the window system gives it, not playwright's stand-in.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+  await page.bringToFront();
+  await lib.firstFrame(page);
+  const ticks = () => page.evaluate(() => vorankaFigures.ticks);
+  const standsStill = async (what) => {
+    const still = await ticks();
+    await sleep(500);
+    assert.equal(await ticks(), still, `ticks while ${what}`);
+    return still;
+  };
+  const goesOn = (still, what) => poll(2, async () => (await ticks()) > still + 5, `ticks again once ${what}`);
+
+  // Another window in front: the page loses the focus.
+  const other = await context.newPage();
+  await other.bringToFront();
+  await poll(2, () => page.evaluate(() => !document.hasFocus()), 'the page blurred');
+  let still = await standsStill('blurred');
+  await page.bringToFront();
+  await goesOn(still, 'focused');
+
+  // Headless chromium never hides a page, so the page is told it is hidden the way a browser
+  // tells it: its visibility state and the event.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  still = await standsStill('hidden');
+  await hide(false);
+  await goesOn(still, 'shown');
+  await context.close();
+});
+
+test('with the network off, a second visit plays; nothing is stored but the site\'s own files', async () => {
+  const { context, page } = await lib.visit(browser, real.url);
+  const hosts = new Set();
+  context.on('request', (request) => hosts.add(new URL(request.url()).origin));
+  await lib.firstFrame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await lib.firstFrame(page);
+  assert.equal(lib.differing(await lib.shot(page), ref('00-menu')), 0, 'the menu, offline');
+
+  assert.deepEqual([...hosts], [new URL(real.url).origin], 'requests to other hosts');
+  assert.deepEqual(await context.cookies(), []);
+  const stored = await page.evaluate(async () => ({
+    local: localStorage.length,
+    session: sessionStorage.length,
+    databases: (await indexedDB.databases()).length,
+    caches: await caches.keys(),
+  }));
+  assert.equal(stored.local + stored.session + stored.databases, 0, 'web storage');
+  assert.equal(stored.caches.length, 1);
+  assert.match(stored.caches[0], /^voranka-[0-9a-f]{16}$/);
+  await context.close();
+});
+
+test('a new version of the site replaces the old one whole once no page of the old one is open', async () => {
+  const copy = path.join(work, 'versions');
+  cpSync(site, copy, { recursive: true });
+  const host = await lib.serve(copy);
+  servers.push(host);
+  const { context, page } = await lib.visit(browser, host.url);
+  await lib.firstFrame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const [old] = await page.evaluate(() => caches.keys());
+  // The next version: another service worker with another digest.
+  const worker = path.join(copy, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = '0123456789abcdef'"));
+  await page.reload();
+  await lib.firstFrame(page);
+  await poll(10, () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null),
+    'the new version installed and waiting');
+  assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [old, 'voranka-0123456789abcdef'].sort(),
+    'the old version still serves its open page');
+  // The child closes the page and opens the site again a moment later.
+  const next = await context.newPage();
+  await page.close();
+  await sleep(1000);
+  await next.goto(host.url);
+  await lib.firstFrame(next);
+  await poll(5, async () => JSON.stringify(await next.evaluate(() => caches.keys())) === '["voranka-0123456789abcdef"]',
+    'only the new version kept');
+  await context.close();
+});
+
+test('the fullscreen button asks for fullscreen', async () => {
+  const { context, page } = await lib.visit(browser, real.url);
+  await lib.firstFrame(page);
+  await page.click('#fullscreen');
+  await poll(3, () => page.evaluate(() => document.fullscreenElement === document.documentElement), 'fullscreen');
+  await context.close();
+});

@@ -1,0 +1,91 @@
+# The web version: builds the core for the browser with Debian's emscripten and puts together the
+# static site in build-web/site. Sourced by ./run and ./test after tools/setup.sh.
+
+# Debian's emscripten finds its node modules (acorn, terser) only through NODE_PATH.
+voranka_emscripten() {
+  NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} "$@"
+}
+
+# Configures and builds the browser build in DIR: voranka_web_build DIR [cmake options...]
+voranka_web_build() {
+  local dir=$1
+  shift
+  voranka_emscripten emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  voranka_emscripten cmake --build "$dir" -j"$(voranka_jobs)"
+}
+
+# The font the site ships: Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
+voranka_site_font() {
+  if [ -f /usr/share/wine/fonts/tahomabd.ttf ]; then
+    echo /usr/share/wine/fonts/tahomabd.ttf
+  else
+    echo /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  fi
+}
+
+# Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
+voranka_web_site() {
+  local build=$1 native=$3 site
+  site=$(realpath -m "$2")
+  local source=platform/web/site
+  rm -rf "$site"
+  mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
+  cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
+  cp "$source/page.js" "$source/licencie.html" "$site/"
+  cp obr/*.bmp "$site/obr/"
+  cp "$(voranka_site_font)" "$site/fonts/"
+  # The page starts fetching the pictures and the font it ships before the module is ready.
+  local early
+  early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
+  sed "s|@FILES@|$early|" "$source/index.html" >"$site/index.html"
+  "$native/voranka_picgen" --icons "$site/icons" >/dev/null
+
+  # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
+  local font font_text
+  if [ -f /usr/share/wine/fonts/tahomabd.ttf ]; then
+    font=tahomabd.ttf
+    cp /usr/share/common-licenses/LGPL-2.1 "$site/licenses/LGPL-2.1.txt"
+    cp /usr/share/doc/fonts-wine/copyright "$site/licenses/fonts-wine.txt"
+    font_text="<b>Wine's free Tahoma Bold</b> (the Wine project, Debian package fonts-wine), \
+licensed under the <b>GNU Lesser General Public License, version 2.1 or later</b>: \
+<a href=\"licenses/LGPL-2.1.txt\">licence text</a>, <a href=\"licenses/fonts-wine.txt\">copyright</a>. \
+Its source is the outline file fonts/tahomabd.sfd in Wine's source code, at \
+<a href=\"https://gitlab.winehq.org/wine/wine/-/tree/master/fonts\">gitlab.winehq.org/wine/wine</a> \
+and in Debian's source package wine (<a href=\"https://sources.debian.org/src/wine/\">sources.debian.org/src/wine</a>)."
+  else
+    font=DejaVuSans-Bold.ttf
+    cp /usr/share/doc/fonts-dejavu-core/copyright "$site/licenses/fonts-dejavu.txt"
+    font_text="<b>DejaVu Sans Bold</b> (Debian package fonts-dejavu-core), under the Bitstream Vera \
+fonts licence with the DejaVu changes in the public domain: <a href=\"licenses/fonts-dejavu.txt\">licence and copyright</a>."
+  fi
+  cp /usr/share/doc/fonts-noto-color-emoji/copyright "$site/licenses/noto-color-emoji.txt"
+  cp /usr/share/doc/emscripten/copyright "$site/licenses/emscripten.txt"
+  FONT="$font" FONT_TEXT="$font_text" python3 - "$site/licencie.html" <<'PY'
+import os, sys
+path = sys.argv[1]
+text = open(path, encoding='utf-8').read()
+text = text.replace('@FONT@', os.environ['FONT']).replace('@FONT_TEXT@', os.environ['FONT_TEXT'])
+open(path, 'w', encoding='utf-8').write(text)
+PY
+
+  # The manifest names every icon the generator drew.
+  local icons=() file size
+  for file in "$site"/icons/voranka-*.png; do
+    size=${file##*-}
+    size=${size%.png}
+    icons+=("{\"src\": \"icons/voranka-$size.png\", \"sizes\": \"${size}x$size\", \"type\": \"image/png\", \"purpose\": \"any\"}")
+  done
+  local joined
+  joined=$(IFS=,; echo "${icons[*]}")
+  sed "s|@ICONS@|${joined//|/\\|}|" "$source/manifest.webmanifest" >"$site/manifest.webmanifest"
+
+  # The service worker keeps every file; its version is the files' digest, so any change to the
+  # site makes a new cache that replaces the old one whole.
+  local files version
+  files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+  version=$(cd "$site" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+  local list="'./'"
+  while read -r file; do list+=", '$file'"; done <<<"$files"
+  sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$source/sw.js" >"$site/sw.js"
+  echo "Site in $site (version $version)"
+}
