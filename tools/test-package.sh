@@ -9,7 +9,7 @@ ROOT=$PWD
 source tools/setup.sh
 source tests/window/lib.sh
 rmdir "$WORK" && WORK=$(mktemp -d /tmp/voranka-package.XXXXXX)  # a name of its own
-voranka_ensure_packages "${VORANKA_TEST_PACKAGES[@]}" "${VORANKA_PACKAGE_PACKAGES[@]}"
+voranka_ensure_packages "${VORANKA_WINDOW_PACKAGES[@]}" "${VORANKA_PACKAGE_PACKAGES[@]}"
 
 PACKAGE=voranka
 ENTRY=/usr/share/applications/sk.voranka.Voranka.desktop
