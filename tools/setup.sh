@@ -10,12 +10,18 @@ VORANKA_BUILD_PACKAGES=(
 # What the web version adds: Debian's emscripten (the site's pictures and icons come from the
 # desktop build's generator).
 VORANKA_WEB_PACKAGES=(emscripten)
-# What the tests add: GoogleTest, Google Benchmark, a real X display to drive, the web version
-# and the browser its tests drive.
+# A real X display to drive, and screenshots to read.
+VORANKA_WINDOW_PACKAGES=(xvfb xdotool imagemagick openbox x11-utils)
+# What the tests add: GoogleTest, Google Benchmark, the X display, the web version and the browser
+# its tests drive.
 VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick openbox x11-utils
+  "${VORANKA_WINDOW_PACKAGES[@]}"
   "${VORANKA_WEB_PACKAGES[@]}" chromium
+)
+# What building, checking and installing the Debian package adds.
+VORANKA_PACKAGE_PACKAGES=(
+  build-essential dpkg-dev debhelper libfreetype-dev lintian desktop-file-utils appstream
 )
 
 voranka_as_root() {

@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "platform/sdl/quiet_stderr.h"
+
 namespace voranka::desktop {
 namespace {
 
@@ -158,6 +160,7 @@ void Desktop::placeWindow() {
 }
 
 void Desktop::openAudio() {
+  const QuietStderr quiet;  // the drivers' probing noise; a missing sound card is no failure
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound, and no failure either
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;

@@ -263,6 +263,10 @@ case_memory() {
   # Slot 0 at (50, 300) and slot 1 at (170, 300), each clicked in its middle.
   point 98 345
   click
+  # Timed from the second click: screenshots under load come late, so the moment the poll below
+  # sees both cards open can lag far behind the game.
+  local open_at
+  open_at=$(now_ms)
   point 218 345
   click
   local faces=
@@ -273,8 +277,6 @@ case_memory() {
     [ -n "$(picture_of "$a" 6 17)" ] && [ -n "$(picture_of "$b" 6 17)" ] && faces="$a $b"
   }
   poll 3 opened || fail "the two cards did not open: $(pixels 98 345 218 345)"
-  local open_at
-  open_at=$(now_ms)
   point 500 200
   turned() {
     snap
@@ -284,7 +286,8 @@ case_memory() {
   }
   poll 8 turned || fail "the cards did not turn back: $(pixels 98 345 218 345)"
   local shown=$(($(now_ms) - open_at))
-  # 70 frames of pause and about 19 of closing, at 37 frames a second.
+  # The second card's opening, 70 frames of pause and about 19 of closing, at 37 frames a second:
+  # well over 1800 ms even when every tick comes on time.
   [ "$shown" -ge 1800 ] || fail "the cards turned back after only $shown ms"
   [ "$shown" -le 4500 ] || fail "the cards turned back only after $shown ms"
   close_game

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The Debian package as a school's computer meets it: built into dist/, linted, its desktop entry
+# and store metadata validated, installed on this machine, started from its menu entry's command
+# under a private X display until the menu shows, then purged, with no file of it left behind.
+# Needs root (or sudo) for installing; leaves the machine as it found it, also on failure.
+set -u
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+source tools/setup.sh
+source tests/window/lib.sh
+rmdir "$WORK" && WORK=$(mktemp -d /tmp/voranka-package.XXXXXX)  # a name of its own
+voranka_ensure_packages "${VORANKA_WINDOW_PACKAGES[@]}" "${VORANKA_PACKAGE_PACKAGES[@]}"
+
+PACKAGE=voranka
+ENTRY=/usr/share/applications/sk.voranka.Voranka.desktop
+DATA=/usr/share/games/voranka
+INSTALLED_BY_US=
+BROUGHT_IN=
+
+apt_get() {
+  voranka_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# Purges the package and the packages its installation brought in.
+remove_all() {
+  [ -n "$INSTALLED_BY_US" ] || return 0
+  INSTALLED_BY_US=
+  apt_get purge "$PACKAGE" $BROUGHT_IN >"$WORK/purge.log" 2>&1
+}
+trap 'remove_all; cleanup' EXIT
+
+# --- Build
+note "package: building"
+tools/package.sh >"$WORK/build.log" 2>&1 || { tail -n 40 "$WORK/build.log" >&2; fail "the build failed"; }
+VERSION=$(dpkg-parsechangelog -S Version)
+DEB=dist/${PACKAGE}_${VERSION}_amd64.deb
+[ -f "$DEB" ] || fail "no $DEB: $(ls dist)"
+
+# --- Lint: no error and no warning, for the binary package and the source
+lintian --fail-on error,warning build-package/*.changes build-package/*.dsc >"$WORK/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'running with root' "$WORK/lintian.log")"
+grep -q '^[EW]:' "$WORK/lintian.log" && fail "lintian: $(grep '^[EW]:' "$WORK/lintian.log")"
+# An override stands only under a comment that gives its reason.
+for overrides in debian/*lintian-overrides debian/source/lintian-overrides; do
+  [ -f "$overrides" ] || continue
+  unexplained=$(awk '/^#/ { reason = 1; next } NF && !reason { print } { reason = 0 }' "$overrides")
+  [ -z "$unexplained" ] || fail "$overrides: an override without its reason: $unexplained"
+done
+
+# --- Contents
+FILES=$WORK/contents
+dpkg-deb -x "$DEB" "$FILES"
+for path in usr/games/voranka usr/share/doc/voranka/copyright usr/share/man/man6/voranka.6.gz \
+  "${ENTRY#/}" usr/share/metainfo/sk.voranka.Voranka.metainfo.xml; do
+  [ -f "$FILES/$path" ] || fail "the package lacks /$path"
+done
+[ -x "$FILES/usr/games/voranka" ] || fail "/usr/games/voranka is not executable"
+expected_pictures=$( (seq -f '%g.bmp' 0 21; seq -f 'v%g.bmp' 1 13) | sort)
+[ "$(ls "$FILES$DATA/obr" | sort)" = "$expected_pictures" ] ||
+  fail "the pictures in $DATA/obr are: $(ls "$FILES$DATA/obr" | tr '\n' ' ')"
+for size in 48 64 128 256 512; do
+  icon=$FILES/usr/share/icons/hicolor/${size}x${size}/apps/voranka.png
+  [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] ||
+    fail "no ${size} px icon in the hicolor theme"
+done
+
+desktop-file-validate "$FILES$ENTRY" >"$WORK/desktop.log" 2>&1 ||
+  fail "desktop entry: $(cat "$WORK/desktop.log")"
+for line in 'Name=VORANKA' 'Categories=Game;Education;KidsGame;' 'Icon=voranka'; do
+  grep -qx "$line" "$FILES$ENTRY" || fail "the desktop entry lacks $line"
+done
+grep -q '^Comment=.' "$FILES$ENTRY" && grep -q '^Comment\[sk\]=.' "$FILES$ENTRY" ||
+  fail "the desktop entry lacks an English or a Slovak comment"
+
+METAINFO=$FILES/usr/share/metainfo/sk.voranka.Voranka.metainfo.xml
+appstreamcli validate --no-net "$METAINFO" >"$WORK/metainfo.log" 2>&1 ||
+  fail "metainfo: $(cat "$WORK/metainfo.log")"
+for pattern in '<p xml:lang="sk">' '<screenshot type="default">' '<content_rating type="oars-1.1"' \
+  '<launchable type="desktop-id">sk.voranka.Voranka.desktop<'; do
+  grep -q "$pattern" "$METAINFO" || fail "the metainfo lacks $pattern"
+done
+
+for licence in Expat OFL-1.1 LGPL-2.1+ Bitstream-Vera; do
+  grep -qx "License: $licence" "$FILES/usr/share/doc/voranka/copyright" ||
+    fail "debian/copyright names no $licence"
+done
+depends=$(dpkg-deb -f "$DEB" Depends)
+for dependency in libsdl2-2.0-0 libfontconfig1 'fonts-wine | fonts-dejavu-core'; do
+  [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+done
+note "package: built, linted, desktop entry and metainfo valid"
+
+# --- Install
+if installed "$PACKAGE"; then apt_get purge "$PACKAGE" >/dev/null 2>&1 || fail "cannot purge an old $PACKAGE"; fi
+# What apt adds beside the package (nothing where ./test has installed the build's packages).
+BROUGHT_IN=$(apt-get -s install "$ROOT/$DEB" 2>/dev/null | awk '$1 == "Inst" && $2 != "'$PACKAGE'" { print $2 }')
+INSTALLED_BY_US=1
+apt_get install "$ROOT/$DEB" >"$WORK/install.log" 2>&1 || fail "install: $(cat "$WORK/install.log")"
+installed "$PACKAGE" || fail "the package is not installed"
+dpkg-query -L "$PACKAGE" >"$WORK/owned"
+
+# --- Start it from the desktop entry's command, in a folder of no meaning to it
+exec_line=$(sed -n 's/^Exec=//p' "$ENTRY" | head -n1)
+read -r -a command <<<"${exec_line//%[a-zA-Z]/}"
+[ ${#command[@]} -gt 0 ] || fail "no Exec line in $ENTRY"
+start_x 1600x1000
+mkdir -p "$WORK/elsewhere"
+(cd "$WORK/elsewhere" && exec "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
+GAME_PID=$!
+poll 10 find_window || fail "no window titled VORANKA from '$exec_line'"
+poll 5 settled || fail "the window did not settle"
+xdotool windowactivate "$WIN" 2>/dev/null
+poll 5 focused || fail "the window did not get the focus"
+
+# same_as PICTURE: the client area shows exactly that installed picture.
+same_as() {
+  snap
+  convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/client.png"
+  [ "$(compare -metric AE "$WORK/client.png" "$DATA/obr/$1" null: 2>&1)" = 0 ]
+}
+geometry
+[ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
+point 100 100
+poll 5 same_as 0.bmp || fail "the menu is not on the screen"
+point 500 300
+poll 5 same_as 2.bmp || fail "the memory button does not light up"
+kill -TERM "$GAME_PID"
+poll 5 game_gone || fail "the game did not end on SIGTERM"
+wait "$GAME_PID"
+rc=$?
+GAME_PID=
+[ "$rc" = 0 ] || fail "exit code $rc"
+[ -s "$WORK/game.out" ] && fail "the game wrote to stdout: $(cat "$WORK/game.out")"
+[ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(head -n 5 "$WORK/game.err")"
+[ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into its starting folder"
+note "package: installed, started from '$exec_line', menu shown, nothing printed"
+
+# --- Purge: no file of it left; a folder left must belong to another package
+remove_all
+installed "$PACKAGE" && fail "the package is still installed"
+status=$(dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null)
+[ -z "$status" ] || [[ $status == *not-installed ]] || fail "after the purge, $PACKAGE is: $status"
+left=
+while IFS= read -r path; do
+  [ "$path" = /. ] && continue
+  if [ -d "$path" ] && [ ! -L "$path" ]; then
+    dpkg-query -S "$path" >/dev/null 2>&1 || left+=" $path"
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    left+=" $path"
+  fi
+done <"$WORK/owned"
+[ -z "$left" ] || fail "left after the purge:$left"
+note "package: purged, nothing left"
