@@ -66,7 +66,8 @@ std::string Sentence(std::string text) {
 }  // namespace
 
 Desktop::Desktop() : frame_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, 0) {
-  // The left button captures the pointer by hand; the others must not capture at all.
+  // The pointer is held by hand while any button is down; PointerFilter decides what the game
+  // is told of it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A click that activates the window is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -186,21 +187,19 @@ bool Desktop::pointerInside(int x, int y) const {
   return x >= 0 && y >= 0 && x < clientW_ && y < clientH_;
 }
 
-// SDL reports the pointer leaving the window as a move clamped to the window's edge, followed by
-// the leave itself. Without the capture such a move is not one to report.
-bool Desktop::leaving() const {
-  SDL_Event queued[16];
-  const int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_MOUSEMOTION);
-  for (int i = 0; i < count; ++i) {
-    if (queued[i].type == SDL_MOUSEMOTION) return false;
-    if (queued[i].type == SDL_WINDOWEVENT && queued[i].window.event == SDL_WINDOWEVENT_LEAVE)
-      return true;
-  }
-  return false;
+// Without a button down SDL clamps positions to the window: the pointer leaving it, or a
+// release outside that ends the hold, comes as a move to the window's edge. Such a move is
+// checked against where the pointer really is.
+bool Desktop::reallyInside(int x, int y) const {
+  if (x != 0 && y != 0 && x != clientW_ - 1 && y != clientH_ - 1) return true;
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  return pointerInside(globalX - windowX, globalY - windowY);
 }
 
 void Desktop::endCapture() {
-  if (pointer_.capturing()) SDL_CaptureMouse(SDL_FALSE);
+  if (pointer_.holding()) SDL_CaptureMouse(SDL_FALSE);
   pointer_.lose();
 }
 
@@ -239,12 +238,6 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
           updateView();
           show();
           break;
-        case SDL_WINDOWEVENT_ENTER:
-          pointerOver_ = true;
-          break;
-        case SDL_WINDOWEVENT_LEAVE:
-          pointerOver_ = false;
-          break;
         case SDL_WINDOWEVENT_EXPOSED:
           show();
           break;
@@ -260,34 +253,34 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
       SDL_UpdateTexture(texture_, nullptr, frame_.data(), SurfaceWidth * 4);
       show();
       break;
-    case SDL_MOUSEMOTION:
-      if (pointer_.move(pointerInside(event.motion.x, event.motion.y) && !leaving())) {
-        const Point p = ToSurface(view_, event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      // While a button is down the pointer is held and every position is true.
+      const int x = event.motion.x, y = event.motion.y;
+      const bool inside = pointerInside(x, y) && (pointer_.holding() || reallyInside(x, y));
+      if (pointer_.move(inside)) {
+        const Point p = ToSurface(view_, x, y);
         game.DXDraw1MouseMove(p.x, p.y);
       }
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      pointerOver_ = true;
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        pointer_.press(PointerFilter::Button::Left);
-        SDL_CaptureMouse(SDL_TRUE);
-      } else {
-        pointer_.press(PointerFilter::Button::Other);
-      }
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      // Held for every button: X's own implicit grab does not survive the pointer leaving and
+      // re-entering the window, and a release that SDL never sees makes it drop the next press.
+      const bool held = pointer_.holding();
+      pointer_.press(event.button.button == SDL_BUTTON_LEFT ? PointerFilter::Button::Left
+                                                            : PointerFilter::Button::Other);
+      if (!held) SDL_CaptureMouse(SDL_TRUE);
       game.DXDraw1MouseDown();
       break;
+    }
     case SDL_MOUSEBUTTONUP: {
-      // While captured the release carries the pointer's true position; otherwise it carries the
-      // last position SDL let through, and whether the pointer is over the window is known from
-      // its entering and leaving.
-      const bool captured = pointer_.capturing();
-      if (captured) pointerOver_ = pointerInside(event.button.x, event.button.y);
-      const bool inside = pointerOver_;
+      const bool held = pointer_.holding();
+      const bool inside = pointerInside(event.button.x, event.button.y);
       const bool left = event.button.button == SDL_BUTTON_LEFT;
       if (pointer_.release(left ? PointerFilter::Button::Left : PointerFilter::Button::Other,
                            inside))
         game.DXDraw1MouseUp();
-      if (left && captured) SDL_CaptureMouse(SDL_FALSE);
+      if (held && !pointer_.holding()) SDL_CaptureMouse(SDL_FALSE);
       break;
     }
     default:

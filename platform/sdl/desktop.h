@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/sdl/layout.h"
-#include "shell/pointer.h"
 #include "shell/game.h"
 #include "shell/host.h"
 #include "shell/pacer.h"
+#include "shell/pointer.h"
 
 namespace voranka::desktop {
 
@@ -42,7 +42,7 @@ class Desktop final : public Host {
   void tick(Game& game, std::uint32_t now);
   void report(const std::string& text);
   bool pointerInside(int x, int y) const;
-  bool leaving() const;
+  bool reallyInside(int x, int y) const;
   void endCapture();
   // Milliseconds since start-up, a 32-bit count that wraps.
   std::uint32_t clock() const;
@@ -64,7 +64,6 @@ class Desktop final : public Host {
   Clock::time_point clockStart_ = Clock::now();
   FramePacer pacer_;
   PointerFilter pointer_;
-  bool pointerOver_ = false;  // the pointer is over the window
   bool quit_ = false;
 };
 

@@ -169,6 +169,76 @@ case_capture() {
   note "capture: the left button captures, the right does not"
 }
 
+# Every button's press is seen, also after a drag out of the window, back in, out again and a
+# release outside: a right or middle click on the memory button then opens the memory game.
+case_buttons() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  local table button
+  table=$(colour 3)
+  expect_shows 5 100 100 "$C0" "the first frame"
+  for button in 3 2; do
+    point 700 100
+    press "$button"
+    point 1150 100
+    point 1000 100
+    point 1150 200
+    release "$button"
+    point 500 300
+    expect_shows 3 20 20 "$C2" "button $button: the memory button lit"
+    click "$button"
+    expect_shows 3 20 20 "$table" "button $button: a click on the memory button after the drag"
+    point 60 720
+    click "$button"
+    expect_shows 3 20 20 "$C0" "button $button: back in the menu"
+  done
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "buttons: right and middle presses seen after a release outside the window"
+}
+
+# A right-held item follows the pointer inside the window only: dragged out, back in, out again
+# and released there, it stays where the pointer last was inside, and no move to the window's
+# edge comes after the release.
+case_held() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  local ground
+  ground=$(colour 20)
+  point 500 550
+  click
+  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
+  point 500 720
+  click
+  expect_shows 3 20 20 "$ground" "the sorting game"
+  point 700 150
+  local y
+  item_low() {
+    snap
+    y=$(top_row 460 "$ground")
+    [ -n "$y" ] && [ "$y" -gt 60 ]
+  }
+  poll 10 item_low || fail "no item falling in lane 2"
+  local item
+  item=$(pixels 460 $((y + 50)))
+  point 453 $((y + 60))
+  press 3
+  point 1150 100
+  point 1000 100
+  expect_shows 2 980 100 "$item" "the held item back inside at (1000, 100)"
+  point 1150 200
+  release 3
+  sleep 0.3
+  snap
+  [ "$(pixels 980 100)" = "$item" ] || fail "the held item left (1000, 100) after the release outside"
+  [ "$(pixels 1010 240)" = "$item" ] && fail "the held item jumped to the window's edge"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "held: a right-held item stays at the last position inside"
+}
+
 # The surface pixel a client pixel maps to, as the game does it, for a view of VW x VH at (VX, VY).
 to_surface_x() { echo $((((2 * ($1 - VX) + 1) * 1022) / (2 * VW))); }
 to_surface_y() { echo $((((2 * ($1 - VY) + 1) * 760) / (2 * VH))); }
