@@ -7,10 +7,12 @@ VORANKA_BUILD_PACKAGES=(
   libsdl2-dev libstb-dev libfontconfig-dev libcairo2-dev
   fonts-wine fonts-dejavu-core fonts-noto-color-emoji
 )
-# What the tests add: GoogleTest, Google Benchmark, and a real X display to drive.
+# What the tests add: GoogleTest, Google Benchmark, a real X display to drive, and clang with its
+# sanitizer and fuzzer runtimes and valgrind for the fuzzers and the soak.
 VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick openbox x11-utils
+  clang-14 libclang-rt-14-dev valgrind
 )
 
 voranka_as_root() {
