@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
+
+#include "platform/fonts.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -65,7 +67,8 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-Desktop::Desktop() : frame_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, 0) {
+Desktop::Desktop()
+    : frame_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, 0), box_(FindFontFile) {
   // The pointer is held by hand while any button is down; PointerFilter decides what the game
   // is told of it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
@@ -97,6 +100,7 @@ Desktop::Desktop() : frame_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, 0
 }
 
 Desktop::~Desktop() {
+  box_.close();
   if (audio_) SDL_CloseAudioDevice(audio_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -207,8 +211,30 @@ void Desktop::report(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   endCapture();
-  // Modal: no tick runs until it is closed.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", Sentence(text).c_str(), window_);
+  // No tick runs until the box is closed. Where the box cannot be made (no font to write its
+  // text in), the system's own box reports, and blocks the loop while it is open.
+  if (!box_.open(window_, Sentence(text)))
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", Sentence(text).c_str(), window_);
+}
+
+// While the error box is open the game's window is repainted and can be closed, but its
+// pointer reports go nowhere: the box is modal.
+bool Desktop::handleBox(const SDL_Event& event) {
+  if (!box_.isOpen()) return false;
+  if (box_.owns(event)) {
+    box_.handle(event);
+    if (!box_.isOpen()) SDL_RaiseWindow(window_);
+    return true;
+  }
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Desktop::tick(Game& game, std::uint32_t now) {
@@ -221,6 +247,7 @@ void Desktop::tick(Game& game, std::uint32_t now) {
 }
 
 void Desktop::handle(const SDL_Event& event, Game& game) {
+  if (handleBox(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -301,6 +328,12 @@ int Desktop::run(Game& game) {
     while (SDL_PollEvent(&event)) {
       handle(event, game);
       if (quit_) return 0;
+    }
+    // No tick while the error box is open: wait for its reports.
+    if (box_.isOpen()) {
+      if (SDL_WaitEventTimeout(&event, -1)) handle(event, game);
+      if (quit_) return 0;
+      continue;
     }
     const std::uint32_t now = clock();
     if (pacer_.due(now)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/errorbox.h"
 #include "platform/sdl/layout.h"
 #include "shell/game.h"
 #include "shell/host.h"
@@ -41,6 +42,7 @@ class Desktop final : public Host {
   void handle(const SDL_Event& event, Game& game);
   void tick(Game& game, std::uint32_t now);
   void report(const std::string& text);
+  bool handleBox(const SDL_Event& event);
   bool pointerInside(int x, int y) const;
   bool reallyInside(int x, int y) const;
   void endCapture();
@@ -64,6 +66,7 @@ class Desktop final : public Host {
   Clock::time_point clockStart_ = Clock::now();
   FramePacer pacer_;
   PointerFilter pointer_;
+  ErrorBox box_;
   bool quit_ = false;
 };
 

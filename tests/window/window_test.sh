@@ -115,8 +115,17 @@ case_missing() {
   snap
   [ "$(pixels 10 10 1000 740 100 700)" = "000000 000000 000000" ] || fail "the window is not black"
 
-  # While the box is open no tick runs, so no second failure comes.
-  sleep 1
+  # While the box is open no tick runs, so no second failure comes; but the window is repainted:
+  # covered by another window and uncovered, it shows black again.
+  "$TOOL" blank $((CX + 50)) $((CY + 50)) 300 300 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  expect_shows 3 100 100 808080 "the blank window over the game"
+  kill "$BLANK_PID"
+  wait "$BLANK_PID" 2>/dev/null
+  BLANK_PID=
+  expect_shows 3 100 100 000000 "the uncovered window repainted black while the box is open"
   [ "$(grep -c 'Cannot open file' "$WORK/game.err")" = 1 ] || fail "ticks ran while the box was open"
 
   fixtures "$WORK/game"
