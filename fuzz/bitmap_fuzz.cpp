@@ -28,12 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   entry.TransparentColor = KeyColour;
   entry.Prepare(std::move(bitmap));
   const PreparedPicture& picture = *entry.prepared;
-  // Near every edge and corner of the surface, and stretched into rectangles of odd sizes.
+  // Near every edge and corner of the surface, and stretched into small rectangles of odd sizes
+  // there: the clipping is what a broken size could break.
   const int x = static_cast<int>(size % 1100) - 60, y = static_cast<int>((size * 7) % 840) - 60;
   surface.draw(picture, x, y);
   surface.draw(picture, SurfaceWidth - picture.width / 2, SurfaceHeight - picture.height / 2);
   surface.draw(picture, -picture.width + 1, -picture.height + 1);
-  surface.stretch(picture, x, y, x + 1 + static_cast<int>(size % 97), y + 90);
-  surface.stretch(picture, -5, -5, SurfaceWidth + 5, 3);
+  surface.stretch(picture, x, y, x + 1 + static_cast<int>(size % 97),
+                  y + 1 + static_cast<int>(size % 61));
+  surface.stretch(picture, -5, -5, 40, 3);
+  surface.stretch(picture, SurfaceWidth - 7, SurfaceHeight - 3, SurfaceWidth + 9,
+                  SurfaceHeight + 2);
   return 0;
 }
