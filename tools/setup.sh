@@ -7,12 +7,14 @@ VORANKA_BUILD_PACKAGES=(
   libsdl2-dev libstb-dev libfontconfig-dev libcairo2-dev
   fonts-wine fonts-dejavu-core fonts-noto-color-emoji
 )
-# What the tests add: GoogleTest, Google Benchmark, a real X display to drive, and clang with its
-# sanitizer and fuzzer runtimes and valgrind for the fuzzers and the soak.
+# What the fuzzers, the soak and the valgrind run add: clang with its sanitizer and fuzzer
+# runtimes, and valgrind.
+VORANKA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev valgrind)
+# What the tests add: GoogleTest, Google Benchmark, a real X display to drive, and the above.
 VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick openbox x11-utils
-  clang-14 libclang-rt-14-dev valgrind
+  "${VORANKA_FUZZ_PACKAGES[@]}"
 )
 
 voranka_as_root() {

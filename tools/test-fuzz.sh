@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
+voranka_ensure_packages "${VORANKA_FUZZ_PACKAGES[@]}"
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 SOAK_TICKS=${SOAK_TICKS:-100000}
 
