@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   Aim aim{std::mt19937(seed)};
   const auto start = std::chrono::steady_clock::now();
   constexpr std::int64_t Settled = 10000;
-  std::int64_t settledHeap = -1, mostHeap = 0;
+  std::int64_t settledHeap = -1, mostHeap = 0, mostLater = 0;
 
   const auto fail = [&](const std::string& what) {
     std::fprintf(stderr, "voranka_soak: tick %lld: %s\n", static_cast<long long>(player.ticks),
@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
     std::printf("heap after %lld ticks: %lld bytes; largest after: %lld bytes (%+lld)\n",
                 static_cast<long long>(Settled), static_cast<long long>(settledHeap),
                 static_cast<long long>(mostHeap), static_cast<long long>(mostHeap - settledHeap));
+    if (mostLater > 0)
+      std::printf("largest after %lld ticks: %lld bytes (%+lld)\n",
+                  static_cast<long long>(10 * Settled), static_cast<long long>(mostLater),
+                  static_cast<long long>(mostLater - settledHeap));
     // The glyph caches may still meet a digit or two; anything more is growth.
     if (mostHeap - settledHeap > 64 * 1024) fail("the heap grew after the first ticks");
   }
