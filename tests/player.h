@@ -53,6 +53,8 @@ class Player {
 
   // Applies one event; returns "" or the invariant a tick broke.
   std::string apply(const PlayerEvent& event);
+  // Checks the state as it stands, as after a completed tick of one flip.
+  std::string check() { return checker_.afterTick(game, 1, false); }
 
   RecordingHost host;
   Game game;
