@@ -118,8 +118,10 @@ int main(int argc, char** argv) {
     }
     if (std::string broken = player.apply({PlayerEvent::Tick}); !broken.empty()) fail(broken);
     if (player.ticks == Settled && settledHeap < 0) settledHeap = HeapBytes();
-    if (player.ticks > Settled && player.ticks % 1000 == 0)
+    if (player.ticks > Settled && player.ticks % 1000 == 0) {
       mostHeap = std::max(mostHeap, HeapBytes());
+      if (player.ticks > 10 * Settled) mostLater = std::max(mostLater, HeapBytes());
+    }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
