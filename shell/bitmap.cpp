@@ -1,29 +1,18 @@
 #include "shell/bitmap.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <algorithm>
+#include <array>
+#include <bit>
 
 #include "shell/host.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 16384
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace voranka {
 
 namespace {
 
-[[noreturn]] void Invalid() { throw GameError("Bitmap image is not valid"); }
+[[noreturn]] void Invalid() {
+  throw GameError("Bitmap image is not valid");
+}
 
 std::uint32_t U16(std::span<const std::uint8_t> f, size_t at) {
   return static_cast<std::uint32_t>(f[at] | f[at + 1] << 8);
@@ -32,59 +21,165 @@ std::uint32_t U32(std::span<const std::uint8_t> f, size_t at) {
   return U16(f, at) | U16(f, at + 2) << 16;
 }
 
-// Largest picture the game accepts: far beyond any screen, far below a harmful allocation.
-constexpr long long MaxPixels = 1LL << 25;
+constexpr std::uint32_t Uncompressed = 0;
+constexpr std::uint32_t BitFields = 3;
 
-// Checks the headers against the file's real size, so that nothing is decoded or allocated for a
-// header that promises more pixels than the file holds.
-void CheckHeader(std::span<const std::uint8_t> file) {
+// One colour channel of a 16- or 32-bit pixel: its bits under the mask, widened to 0..255.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint32_t top = 0;  // the largest value under the mask
+
+  explicit Channel(std::uint32_t m) : mask(m) {
+    if (mask == 0) return;
+    shift = std::countr_zero(mask);
+    top = mask >> shift;
+  }
+  std::uint32_t operator()(std::uint32_t value) const {
+    if (top == 0) return 0;
+    const std::uint64_t v = (value & mask) >> shift;
+    return static_cast<std::uint32_t>((v * 255 + top / 2) / top);
+  }
+};
+
+struct Layout {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  bool topDown = false;
+  std::uint32_t bits = 0;
+  std::uint32_t dataOffset = 0;
+  size_t rowBytes = 0;
+  // Palettised: the colours in file order; an index past them is black.
+  std::array<Pixel, 256> palette{};
+  // 16 and 32 bits: the channels' masks.
+  std::uint32_t masks[3] = {0, 0, 0};
+};
+
+// Reads and checks every header field against the file's real size, so that nothing is
+// allocated for a header that promises more pixels than the file holds.
+Layout ReadLayout(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
   if (file.size() < 26 || file[0] != 'B' || file[1] != 'M') Invalid();
-  const std::uint32_t dataOffset = U32(file, 10);
+  Layout l;
+  l.dataOffset = U32(file, 10);
   const std::uint32_t infoSize = U32(file, 14);
-  long long width = 0, height = 0;
-  std::uint32_t planes = 0, bits = 0, compression = 0;
-  if (infoSize == 12) {
-    width = U16(file, 18);
-    height = U16(file, 20);
+  const bool core = infoSize == 12;  // the old OS/2 header: 16-bit sizes, 3-byte palette entries
+  std::uint32_t planes = 0, compression = Uncompressed, colours = 0;
+  if (core) {
+    l.width = U16(file, 18);
+    l.height = U16(file, 20);
     planes = U16(file, 22);
-    bits = U16(file, 24);
-  } else if (infoSize >= 40 && file.size() >= 14 + 40) {
-    width = static_cast<std::int32_t>(U32(file, 18));
-    height = static_cast<std::int32_t>(U32(file, 22));
+    l.bits = U16(file, 24);
+    if (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 24) Invalid();
+  } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 108 ||
+             infoSize == 124) {
+    if (file.size() < 14 + static_cast<size_t>(infoSize)) Invalid();
+    l.width = static_cast<std::int32_t>(U32(file, 18));
+    l.height = static_cast<std::int32_t>(U32(file, 22));
     planes = U16(file, 26);
-    bits = U16(file, 28);
+    l.bits = U16(file, 28);
     compression = U32(file, 30);
+    colours = U32(file, 46);
+    if (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 16 && l.bits != 24 && l.bits != 32)
+      Invalid();
   } else {
     Invalid();
   }
   if (planes != 1) Invalid();
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) Invalid();
-  // Uncompressed, or bit fields for 16 and 32 bits.
-  if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32))) Invalid();
-  if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width * height > MaxPixels) Invalid();
-  const long long rowBytes = (width * bits + 31) / 32 * 4;
-  if (dataOffset < 14 + infoSize || dataOffset > file.size()) Invalid();
-  if (rowBytes * height > static_cast<long long>(file.size() - dataOffset)) Invalid();
+  if (compression != Uncompressed && !(compression == BitFields && (l.bits == 16 || l.bits == 32)))
+    Invalid();
+  if (l.height < 0) {
+    l.topDown = true;
+    l.height = -l.height;
+  }
+  if (l.width <= 0 || l.height <= 0 || l.width > MaxBitmapSide || l.height > MaxBitmapSide)
+    Invalid();
+  if (l.width * l.height > std::min(maxPixels, MaxBitmapPixels)) Invalid();
+
+  size_t tables = 14 + static_cast<size_t>(infoSize);  // what follows the header
+  if (compression == BitFields) {
+    if (infoSize == 40) {
+      tables += 12;  // the three masks follow the header
+      if (file.size() < tables) Invalid();
+    }
+    for (int i = 0; i < 3; ++i) l.masks[i] = U32(file, 54 + 4 * static_cast<size_t>(i));
+  } else if (l.bits == 16) {
+    l.masks[0] = 0x7c00, l.masks[1] = 0x03e0, l.masks[2] = 0x001f;
+  } else if (l.bits == 32) {
+    l.masks[0] = 0xff0000, l.masks[1] = 0x00ff00, l.masks[2] = 0x0000ff;
+  }
+  if (l.dataOffset < tables || l.dataOffset > file.size()) Invalid();
+
+  if (l.bits <= 8) {
+    const size_t most = size_t{1} << l.bits;
+    const size_t entry = core ? 3 : 4;
+    size_t count = colours == 0 ? most : std::min<size_t>(colours, most);
+    count = std::min(count, (l.dataOffset - tables) / entry);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = tables + i * entry;
+      l.palette[i] = RGB(file[at + 2], file[at + 1], file[at]);
+    }
+  }
+
+  l.rowBytes = static_cast<size_t>((l.width * l.bits + 31) / 32 * 4);
+  if (static_cast<std::int64_t>(l.rowBytes) * l.height >
+      static_cast<std::int64_t>(file.size() - l.dataOffset))
+    Invalid();
+  return l;
 }
 
 }  // namespace
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
-  CheckHeader(file);
-  int width = 0, height = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> rgb(
-      stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 3),
-      stbi_image_free);
-  if (!rgb || width <= 0 || height <= 0) Invalid();
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
+  const Layout l = ReadLayout(file, maxPixels);
   Bitmap bitmap;
-  bitmap.width = width;
-  bitmap.height = height;
-  bitmap.pixels.resize(static_cast<size_t>(width) * height);
-  const stbi_uc* p = rgb.get();
-  for (Pixel& pixel : bitmap.pixels) {
-    pixel = RGB(p[0], p[1], p[2]);
-    p += 3;
+  bitmap.width = static_cast<int>(l.width);
+  bitmap.height = static_cast<int>(l.height);
+  bitmap.pixels.resize(static_cast<size_t>(l.width * l.height));
+  const size_t width = static_cast<size_t>(l.width);
+  const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+  for (size_t r = 0; r < static_cast<size_t>(l.height); ++r) {
+    const std::uint8_t* src = file.data() + l.dataOffset + r * l.rowBytes;
+    const size_t y = l.topDown ? r : static_cast<size_t>(l.height) - 1 - r;
+    Pixel* dst = bitmap.pixels.data() + y * width;
+    switch (l.bits) {
+      case 1:
+      case 4:
+      case 8: {
+        // Indices are packed from the byte's high bits down.
+        const unsigned bits = l.bits;
+        const unsigned perByte = 8 / bits;
+        const unsigned mask = (1u << bits) - 1;
+        for (size_t x = 0; x < width; ++x) {
+          const unsigned slot = static_cast<unsigned>(x % perByte);
+          const unsigned index = (src[x / perByte] >> (8 - bits * (slot + 1))) & mask;
+          dst[x] = l.palette[index];
+        }
+        break;
+      }
+      case 16:
+        for (size_t x = 0; x < width; ++x) {
+          const std::uint32_t v = static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
+          dst[x] =
+              RGB(static_cast<int>(red(v)), static_cast<int>(green(v)), static_cast<int>(blue(v)));
+        }
+        break;
+      case 24:
+        for (size_t x = 0; x < width; ++x, src += 3) dst[x] = RGB(src[2], src[1], src[0]);
+        break;
+      default:  // 32
+        if (l.masks[0] == 0xff0000 && l.masks[1] == 0x00ff00 && l.masks[2] == 0x0000ff) {
+          for (size_t x = 0; x < width; ++x, src += 4) dst[x] = RGB(src[2], src[1], src[0]);
+        } else {
+          for (size_t x = 0; x < width; ++x, src += 4) {
+            const std::uint32_t v =
+                static_cast<std::uint32_t>(src[0]) | static_cast<std::uint32_t>(src[1]) << 8 |
+                static_cast<std::uint32_t>(src[2]) << 16 | static_cast<std::uint32_t>(src[3]) << 24;
+            dst[x] = RGB(static_cast<int>(red(v)), static_cast<int>(green(v)),
+                         static_cast<int>(blue(v)));
+          }
+        }
+        break;
+    }
   }
   return bitmap;
 }

@@ -16,11 +16,18 @@ struct Bitmap {
   std::vector<Pixel> pixels;  // row-major, top row first, 0x00RRGGBB
 };
 
-// Accepts uncompressed 24- and 32-bit bitmaps and 1-, 4- and 8-bit palettised ones, bottom-up
-// or top-down, and 16-bit and bit-field variants as far as the decoder knows them. Anything else,
-// and any file whose pixel data does not fit in it, throws GameError("Bitmap image is not
-// valid").
-Bitmap DecodeBmp(std::span<const std::uint8_t> file);
+// The largest picture the decoder accepts: 2^25 pixels, and at most 16384 on either side.
+constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 25;
+constexpr int MaxBitmapSide = 16384;
+
+// Decodes a Windows bitmap straight into 32-bit pixels. Accepted: the Windows headers (40, 52,
+// 56, 108 and 124 bytes) with uncompressed 1-, 4-, 8-, 16-, 24- and 32-bit pixels or 16- and
+// 32-bit bit fields, and the old 12-byte OS/2 header with 1-, 4-, 8- and 24-bit pixels; bottom-up
+// or top-down. A palette index past the palette's end is black. Anything else, a picture of more
+// than `maxPixels` pixels (and never more than MaxBitmapPixels), and any file whose pixel data
+// does not fit in it throw GameError("Bitmap image is not valid") before the pixels are
+// allocated.
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = MaxBitmapPixels);
 
 // A 24-bit uncompressed bottom-up bitmap file.
 std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap);

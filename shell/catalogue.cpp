@@ -18,52 +18,61 @@ std::string PictureFileName(int k) {
   return folder + "v" + std::to_string(k - 21) + ".bmp";
 }
 
-Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName) {
-  std::ifstream in(path, std::ios::binary);
+Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
+                      std::int64_t maxPixels) {
+  // Opening a named pipe would wait for a writer for ever; only a regular file is read.
   std::error_code error;
-  if (!in || std::filesystem::is_directory(path, error)) {
+  if (!std::filesystem::is_regular_file(path, error))
     throw GameError("Cannot open file " + shownName);
-  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw GameError("Cannot open file " + shownName);
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0) throw GameError("Cannot open file " + shownName);
-  if (static_cast<std::uintmax_t>(size) > MaxFileBytes) throw GameError("Bitmap image is not valid");
+  if (static_cast<std::uintmax_t>(size) > MaxFileBytes)
+    throw GameError("Bitmap image is not valid");
   in.seekg(0);
   std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
     throw GameError("Cannot open file " + shownName);
   }
-  return DecodeBmp(bytes);
+  return DecodeBmp(bytes, maxPixels);
 }
 
-void PictureCollectionItem::Restore() {
-  if (!Picture) return;
-  prepared.reset();
-  try {
-    PreparedPicture copy;
-    copy.width = Picture->width;
-    copy.height = Picture->height;
-    copy.pixels = Picture->pixels;
-    copy.keyed = Transparent;
-    copy.key = TransparentColor;
-    prepared = std::move(copy);
-  } catch (const std::bad_alloc&) {
-    throw GameError("Surface cannot be made");
-  }
+void PictureCollectionItem::Prepare(Bitmap&& picture) {
+  PreparedPicture copy;
+  copy.width = picture.width;
+  copy.height = picture.height;
+  copy.pixels = std::move(picture.pixels);
+  copy.keyed = Transparent;
+  copy.key = TransparentColor;
+  prepared = std::move(copy);
 }
 
 void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) {
   for (int k = 0; k < PictureCount; ++k) {
     list.Items.emplace_back();
     PictureCollectionItem& entry = list.Items[static_cast<size_t>(k)];
-    const std::string name = PictureFileName(k);
-    entry.Picture = LoadBitmapFile(root / name, name);
-    if (k == 19 || k >= 22) {
-      entry.TransparentColor = KeyColour;
-    } else {
-      entry.Transparent = false;
+    entry.prepared.reset();  // replaced by this run's picture k
+    // What the other entries already hold counts against the budget.
+    std::int64_t held = 0;
+    for (const PictureCollectionItem& other : list.Items) {
+      if (other.prepared) held += static_cast<std::int64_t>(other.prepared->pixels.size());
     }
-    entry.Restore();
+    const std::int64_t room =
+        CatalogueBudgetBytes / static_cast<std::int64_t>(sizeof(Pixel)) - held;
+    const std::string name = PictureFileName(k);
+    try {
+      Bitmap picture = LoadBitmapFile(root / name, name, room);
+      if (k == 19 || k >= 22) {
+        entry.TransparentColor = KeyColour;
+      } else {
+        entry.Transparent = false;
+      }
+      entry.Prepare(std::move(picture));
+    } catch (const std::bad_alloc&) {
+      throw GameError("Surface cannot be made");
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The picture list and the loading of the game's 35 pictures from the folder obr.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,14 +14,19 @@ namespace voranka {
 
 constexpr int PictureCount = 35;
 
+// The whole catalogue holds at most this many bytes of decoded pixels; the picture that would
+// pass it is refused as not valid.
+constexpr std::int64_t CatalogueBudgetBytes = std::int64_t{256} << 20;
+
 struct PictureCollectionItem {
-  std::optional<Bitmap> Picture;  // the bitmap as loaded, kept for the whole run
-  bool Transparent = true;        // a new entry starts keyed
+  bool Transparent = true;  // a new entry starts keyed
   Pixel TransparentColor = Black;
   std::optional<PreparedPicture> prepared;
 
-  // Makes the prepared copy anew from the bitmap with the key in force now.
-  void Restore();
+  // Makes the prepared copy from the loaded bitmap, with the key in force now. The bitmap's
+  // pixels move into it: this surface is never lost, so nothing needs the bitmap again and each
+  // picture is held once.
+  void Prepare(Bitmap&& picture);
 };
 
 struct PictureList {
@@ -34,10 +40,14 @@ std::string PictureFileName(int k);
 // Fills entries 0..34 of `list` from the folder obr below `root`, in index order. Each run adds
 // one entry per picture it reaches and then loads picture k into entry k, so a run after a failed
 // one puts every picture in its own entry again. Throws GameError with "Cannot open file <name>"
-// or "Bitmap image is not valid" at the first picture that cannot be had.
+// or "Bitmap image is not valid" at the first picture that cannot be had, and with "Surface
+// cannot be made" when there is no memory for one.
 void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root);
 
-// Reads and decodes one bitmap file; `shownName` is the name the open error reports.
-Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName);
+// Reads and decodes one bitmap file of at most `maxPixels` pixels; `shownName` is the name the
+// open error reports. Only a regular file is opened: a folder, a named pipe or a device is
+// "Cannot open file", never waited on.
+Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
+                      std::int64_t maxPixels = MaxBitmapPixels);
 
 }  // namespace voranka

@@ -6,6 +6,17 @@ Game::Game(Host& host, FontFinder fonts, std::filesystem::path root)
     : host_(host), fonts_(std::move(fonts)), surface_(fonts_), root_(std::move(root)) {}
 
 void Game::DXTimer1Timer(int /*LagCount*/) {
+  try {
+    tick();
+  } catch (...) {
+    // A failure ends the tick where it stands, but never leaves the canvas holding the surface:
+    // the next tick draws and flips as usual.
+    surface_.release();
+    throw;
+  }
+}
+
+void Game::tick() {
   if (!AssetsLoaded) {
     surface_.font.name = "Tahoma";
     random_.seed(host_.timeOfDayMs());
@@ -29,7 +40,9 @@ const PreparedPicture& Game::picture(int k) const {
   return *entry.prepared;
 }
 
-void Game::draw(int k, int x, int y) { surface_.draw(picture(k), x, y); }
+void Game::draw(int k, int x, int y) {
+  surface_.draw(picture(k), x, y);
+}
 
 void Game::stretch(int k, int left, int top, int right, int bottom) {
   surface_.stretch(picture(k), left, top, right, bottom);

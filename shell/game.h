@@ -56,7 +56,9 @@ class Game {
   // The drawing verbs, for the screens.
   void draw(int k, int x, int y);
   void stretch(int k, int left, int top, int right, int bottom);
-  void outline(int left, int top, int right, int bottom) { canvas().outline(left, top, right, bottom); }
+  void outline(int left, int top, int right, int bottom) {
+    canvas().outline(left, top, right, bottom);
+  }
   void write(std::string_view text, int x, int y) { canvas().write(text, x, y); }
   void release() { surface_.release(); }
   void flip();
@@ -70,6 +72,7 @@ class Game {
   PictureList DXImageList1;
 
  private:
+  void tick();
   const PreparedPicture& picture(int k) const;
 
   Host& host_;

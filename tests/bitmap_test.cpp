@@ -1,11 +1,13 @@
 // Bitmap files: the variants the game accepts, and broken files, each of which is refused with
 // the same error and without a huge allocation.
+#include "shell/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "shell/bitmap.h"
 #include "shell/host.h"
+#include "tests/bitmap_cases.h"
 
 namespace voranka {
 namespace {
@@ -43,9 +45,9 @@ std::vector<std::uint8_t> Bmp(const Header& h, const std::vector<std::uint8_t>& 
   Put32(f, 46, static_cast<std::uint32_t>(h.paletteColours));
   for (int i = 0; i < h.paletteColours; ++i) {
     const auto level = static_cast<std::uint8_t>(i * 50);
-    f[54 + i * 4] = level;                                    // blue
+    f[54 + i * 4] = level;                                     // blue
     f[54 + i * 4 + 1] = static_cast<std::uint8_t>(level / 2);  // green
-    f[54 + i * 4 + 2] = 7;                                    // red
+    f[54 + i * 4 + 2] = 7;                                     // red
   }
   Put32(f, 2, static_cast<std::uint32_t>(offset + pixelBytes.size()));
   f.insert(f.end(), pixelBytes.begin(), pixelBytes.end());
@@ -54,7 +56,7 @@ std::vector<std::uint8_t> Bmp(const Header& h, const std::vector<std::uint8_t>& 
 
 // Rows of a 2 x 2 picture as stored (bottom row first unless top-down).
 const std::vector<std::uint8_t> Pixels24 = {
-    3, 2, 1, 6, 5, 4, 0, 0,   // stored first: blue, green, red per pixel; 2 bytes of padding
+    3, 2, 1, 6,  5,  4,  0, 0,  // stored first: blue, green, red per pixel; 2 bytes of padding
     9, 8, 7, 12, 11, 10, 0, 0};
 
 TEST(Bitmap, DecodesTheAcceptedVariants) {
@@ -62,16 +64,90 @@ TEST(Bitmap, DecodesTheAcceptedVariants) {
   Bitmap b = DecodeBmp(Bmp({}, Pixels24));
   ASSERT_EQ(b.width, 2);
   ASSERT_EQ(b.height, 2);
-  EXPECT_EQ(b.pixels, (std::vector<Pixel>{RGB(7, 8, 9), RGB(10, 11, 12), RGB(1, 2, 3), RGB(4, 5, 6)}));
+  EXPECT_EQ(b.pixels,
+            (std::vector<Pixel>{RGB(7, 8, 9), RGB(10, 11, 12), RGB(1, 2, 3), RGB(4, 5, 6)}));
 
   b = DecodeBmp(Bmp({.height = -2}, Pixels24));
-  EXPECT_EQ(b.pixels, (std::vector<Pixel>{RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)}));
+  EXPECT_EQ(b.pixels,
+            (std::vector<Pixel>{RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)}));
 
   b = DecodeBmp(Bmp({.bits = 32}, {3, 2, 1, 0, 6, 5, 4, 0, 9, 8, 7, 0, 12, 11, 10, 0}));
-  EXPECT_EQ(b.pixels, (std::vector<Pixel>{RGB(7, 8, 9), RGB(10, 11, 12), RGB(1, 2, 3), RGB(4, 5, 6)}));
+  EXPECT_EQ(b.pixels,
+            (std::vector<Pixel>{RGB(7, 8, 9), RGB(10, 11, 12), RGB(1, 2, 3), RGB(4, 5, 6)}));
 
   b = DecodeBmp(Bmp({.height = -2, .bits = 8, .paletteColours = 4}, {0, 3, 0, 0, 2, 1, 0, 0}));
-  EXPECT_EQ(b.pixels, (std::vector<Pixel>{RGB(7, 0, 0), RGB(7, 75, 150), RGB(7, 50, 100), RGB(7, 25, 50)}));
+  EXPECT_EQ(b.pixels,
+            (std::vector<Pixel>{RGB(7, 0, 0), RGB(7, 75, 150), RGB(7, 50, 100), RGB(7, 25, 50)}));
+}
+
+TEST(Bitmap, DecodesEveryAcceptedVariant) {
+  for (const testing::BmpCase& c : testing::ValidBmpCases()) {
+    try {
+      const Bitmap b = DecodeBmp(c.file);
+      EXPECT_EQ(b.width, c.decoded.width) << c.name;
+      EXPECT_EQ(b.height, c.decoded.height) << c.name;
+      EXPECT_EQ(b.pixels, c.decoded.pixels) << c.name;
+    } catch (const GameError& e) {
+      ADD_FAILURE() << c.name << ": " << e.what();
+    }
+  }
+}
+
+// An old OS/2 bitmap, written out by hand: 8 x 2 pixels at 1 bit, a palette of two 3-byte entries.
+TEST(Bitmap, OldOs2BitmapTakesItsColoursFromItsOwnPalette) {
+  const std::vector<std::uint8_t> file = {
+      'B',        'M', 40, 0,   0,   0,  0, 0, 0, 0, 32, 0, 0, 0,  // file header: pixels at 32
+      12,         0,   0,  0,   8,   0,  2, 0, 1, 0, 1,  0,        // 8 x 2, one plane, 1 bit
+      10,         20,  30, 200, 100, 50,  // blue, green, red of entries 0 and 1
+      0b10100000, 0,   0,  0,             // bottom row
+      0b00001111, 0,   0,  0};            // top row
+  const Pixel a = RGB(30, 20, 10), b = RGB(50, 100, 200);
+  EXPECT_EQ(DecodeBmp(file).pixels,
+            (std::vector<Pixel>{a, a, a, a, b, b, b, b, b, a, b, a, a, a, a, a}));
+}
+
+TEST(Bitmap, SidesUpTo16384AndPixelsUpToTheLimit) {
+  EXPECT_EQ(DecodeBmp(testing::EncodeBmp({.width = 16384, .height = 1, .bits = 1},
+                                         Bitmap{16384, 1, std::vector<Pixel>(16384, 1)}))
+                .pixels.back(),
+            testing::PaletteColour(1));
+  // Refused from the header alone: the pixel data is not even there.
+  const auto header = [](int width, int height) {
+    std::vector<std::uint8_t> f =
+        testing::EncodeBmp({.width = 1, .height = 1, .bits = 1}, Bitmap{1, 1, {0}});
+    for (int i = 0; i < 4; ++i) {
+      f[18 + i] = static_cast<std::uint8_t>(width >> (8 * i));
+      f[22 + i] = static_cast<std::uint8_t>(height >> (8 * i));
+    }
+    return f;
+  };
+  for (auto [w, h] : {std::pair{16385, 1}, {1, 16385}, {8193, 4096}, {4096, -8193}}) {
+    EXPECT_THROW(DecodeBmp(header(w, h)), GameError) << w << " x " << h;
+  }
+  // A caller's smaller limit.
+  const auto small =
+      testing::EncodeBmp({.width = 4, .height = 4}, Bitmap{4, 4, std::vector<Pixel>(16)});
+  EXPECT_EQ(DecodeBmp(small, 16).pixels.size(), 16u);
+  EXPECT_THROW(DecodeBmp(small, 15), GameError);
+}
+
+// Every broken file is refused with the one error, or decodes to the size its header gives.
+TEST(Bitmap, MalformedMatrixIsRefusedOrDecodedWhole) {
+  int refused = 0;
+  const auto cases = testing::MalformedBmpCases();
+  for (const testing::BmpCase& c : cases) {
+    try {
+      const Bitmap b = DecodeBmp(c.file);
+      EXPECT_GT(b.width, 0) << c.name;
+      EXPECT_GT(b.height, 0) << c.name;
+      EXPECT_EQ(b.pixels.size(), static_cast<size_t>(b.width) * static_cast<size_t>(b.height))
+          << c.name;
+    } catch (const GameError& e) {
+      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << c.name;
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, static_cast<int>(cases.size()) / 2);
 }
 
 TEST(Bitmap, EncoderAndDecoderAgree) {

@@ -1,10 +1,16 @@
 // The frame tick's first-tick initialisation, the picture catalogue with its failures and full
 // retries, and the mouse latch.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "platform/fonts.h"
+#include "tests/bitmap_cases.h"
 #include "tests/harness.h"
 
 namespace voranka::testing {
@@ -115,6 +121,95 @@ TEST(FirstTick, APictureOfAnotherSizeIsDrawnAtItsOwnSize) {
   EXPECT_EQ(g.tick(), "");
   EXPECT_EQ(g.host.at(299, 199), RGB(1, 2, 3));
   EXPECT_EQ(g.host.at(300, 199), Black);  // the surface as it started, black
+}
+
+// Only regular files are read. A named pipe would block the open until some program wrote to it.
+TEST(FirstTick, APictureThatIsNoRegularFileCannotBeOpened) {
+  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
+      cases = {
+          {"a named pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+          {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+          {"a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+          {"a link to nowhere",
+           [](const auto& p) { std::filesystem::create_symlink("gone.bmp", p); }},
+      };
+  for (const auto& [what, make] : cases) {
+    BareGame g;
+    WriteFixturePictures(g.dir.path());
+    const auto five = g.dir.path() / "obr/5.bmp";
+    std::filesystem::remove(five);
+    make(five);
+    auto result = std::async(std::launch::async, [&] { return g.tick(); });
+    if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      // Lets a loader stuck on the pipe go on, so that the test can end.
+      const int writer = open(five.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      ADD_FAILURE() << what << ": the tick did not end";
+    }
+    EXPECT_EQ(result.get(), "Cannot open file obr/5.bmp") << what;
+    EXPECT_EQ(g.host.flips, 0) << what;
+  }
+}
+
+// Small files that claim huge pictures: the catalogue holds at most 256 MB of pixels, two such
+// pictures, and refuses the next one from its header before anything is allocated for it.
+TEST(FirstTick, TheCatalogueKeepsToItsBudget) {
+  BareGame g;
+  WriteFixturePictures(g.dir.path());
+  // One row of 8192 pixels at 1 bit, claimed 4096 times: 2^25 pixels in 4 MB.
+  auto file = testing::EncodeBmp({.width = 8192, .height = 1, .bits = 1},
+                                 Bitmap{8192, 1, std::vector<Pixel>(8192, 0)});
+  file[22] = 0;
+  file[23] = 4096 >> 8;
+  file.resize(file.size() + 4095 * 1024, 0);
+  for (const char* name : {"obr/0.bmp", "obr/1.bmp", "obr/2.bmp"}) {
+    std::ofstream(g.dir.path() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+  }
+  EXPECT_EQ(g.tick(), "Bitmap image is not valid");
+  const auto& items = g.game.DXImageList1.Items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].prepared->pixels.size(), 8192u * 4096u);
+  EXPECT_FALSE(items[2].prepared);
+
+  // The next run replaces each picture in turn rather than adding to what the last run left.
+  WriteFixturePictures(g.dir.path());
+  std::ofstream(g.dir.path() / "obr/0.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  EXPECT_EQ(g.tick(), "");
+  EXPECT_EQ(g.host.flips, 1);
+}
+
+// A write that fails (here: no font to be had) ends its tick; the next tick draws and flips as
+// usual once the font is back, rather than finding the canvas still holding the surface.
+TEST(FirstTick, AFailedWriteLeavesTheCanvasReleased) {
+  TempDir dir;
+  WriteFixturePictures(dir.path());
+  RecordingHost host;
+  bool fonts = true;
+  Game game(
+      host,
+      [&](std::string_view face, bool bold) {
+        return fonts ? FindFontFile(face, bold) : std::vector<std::uint8_t>{};
+      },
+      dir.path());
+  game.DXTimer1Timer(1);
+  game.DXDraw1MouseMove(500, 550);
+  game.DXDraw1MouseDown();
+  game.DXTimer1Timer(1);  // the sorting intro
+  game.DXDraw1MouseUp();
+  game.DXDraw1MouseMove(500, 720);
+  game.DXDraw1MouseDown();
+  fonts = false;
+  EXPECT_THROW(game.DXTimer1Timer(1), GameError);  // the game's first frame writes its error line
+  EXPECT_FALSE(game.surface().held());
+  fonts = true;
+  game.DXDraw1MouseUp();
+  const int flips = host.flips;
+  game.DXTimer1Timer(1);
+  EXPECT_EQ(host.flips, flips + 1);
+  EXPECT_EQ(host.at(500, 300), FixtureColour(20));
 }
 
 TEST(MouseLatch, HandlersOnlyLatch) {

@@ -111,5 +111,34 @@ TEST(PointerFilter, OnlyTheLeftButtonCaptures) {
   EXPECT_FALSE(filter.release(B::Left, false));
 }
 
+// The platform holds the pointer while any button is down, to see every release; the game is
+// told only what the capture rules allow.
+TEST(PointerFilter, ThePointerIsHeldWhileAnyButtonIsDown) {
+  using B = PointerFilter::Button;
+  PointerFilter filter;
+  EXPECT_FALSE(filter.holding());
+  filter.press(B::Other);  // right
+  EXPECT_TRUE(filter.holding());
+  EXPECT_FALSE(filter.capturing());
+  EXPECT_FALSE(filter.move(false));  // dragged out: not reported
+  EXPECT_TRUE(filter.move(true));    // back in: reported
+  EXPECT_FALSE(filter.release(B::Other, false));
+  EXPECT_FALSE(filter.holding());
+
+  filter.press(B::Other);
+  filter.press(B::Left);
+  EXPECT_TRUE(filter.release(B::Left, false));  // the left button's release is seen outside
+  EXPECT_TRUE(filter.holding());                // the right one is still down
+  EXPECT_FALSE(filter.move(false));
+  EXPECT_FALSE(filter.release(B::Other, false));
+  EXPECT_FALSE(filter.holding());
+  EXPECT_FALSE(filter.release(B::Other, true) &&
+               filter.holding());  // a stray release holds nothing
+
+  filter.press(B::Other);
+  filter.lose();
+  EXPECT_FALSE(filter.holding());
+}
+
 }  // namespace
 }  // namespace voranka

@@ -12,12 +12,16 @@ VORANKA_BUILD_PACKAGES=(
 VORANKA_WEB_PACKAGES=(emscripten)
 # A real X display to drive, and screenshots to read.
 VORANKA_WINDOW_PACKAGES=(xvfb xdotool imagemagick openbox x11-utils)
+# What the fuzzers, the soak and the valgrind run add: clang with its sanitizer and fuzzer
+# runtimes, and valgrind.
+VORANKA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev valgrind)
 # What the tests add: GoogleTest, Google Benchmark, the X display, the web version and the browser
-# its tests drive.
+# its tests drive, and the fuzzers.
 VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   "${VORANKA_WINDOW_PACKAGES[@]}"
   "${VORANKA_WEB_PACKAGES[@]}" chromium
+  "${VORANKA_FUZZ_PACKAGES[@]}"
 )
 # What building, checking and installing the Debian package adds.
 VORANKA_PACKAGE_PACKAGES=(

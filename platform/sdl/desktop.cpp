@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
+
+#include "platform/fonts.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -90,8 +92,9 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-Desktop::Desktop() {
-  // The left button captures the pointer by hand; the others must not capture at all.
+Desktop::Desktop() : box_(FindFontFile) {
+  // The pointer is held by hand while any button is down; PointerFilter decides what the game
+  // is told of it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A click that activates the window is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -127,6 +130,7 @@ Desktop::Desktop() {
 }
 
 Desktop::~Desktop() {
+  box_.close();
   if (audio_) SDL_CloseAudioDevice(audio_);
   if (frameSurface_) SDL_FreeSurface(frameSurface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -235,21 +239,19 @@ bool Desktop::pointerInside(int x, int y) const {
   return x >= 0 && y >= 0 && x < clientW_ && y < clientH_;
 }
 
-// SDL reports the pointer leaving the window as a move clamped to the window's edge, followed by
-// the leave itself. Without the capture such a move is not one to report.
-bool Desktop::leaving() const {
-  SDL_Event queued[16];
-  const int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_MOUSEMOTION);
-  for (int i = 0; i < count; ++i) {
-    if (queued[i].type == SDL_MOUSEMOTION) return false;
-    if (queued[i].type == SDL_WINDOWEVENT && queued[i].window.event == SDL_WINDOWEVENT_LEAVE)
-      return true;
-  }
-  return false;
+// Without a button down SDL clamps positions to the window: the pointer leaving it, or a
+// release outside that ends the hold, comes as a move to the window's edge. Such a move is
+// checked against where the pointer really is.
+bool Desktop::reallyInside(int x, int y) const {
+  if (x != 0 && y != 0 && x != clientW_ - 1 && y != clientH_ - 1) return true;
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  return pointerInside(globalX - windowX, globalY - windowY);
 }
 
 void Desktop::endCapture() {
-  if (pointer_.capturing()) SDL_CaptureMouse(SDL_FALSE);
+  if (pointer_.holding()) SDL_CaptureMouse(SDL_FALSE);
   pointer_.lose();
 }
 
@@ -257,8 +259,30 @@ void Desktop::report(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   endCapture();
-  // Modal: no tick runs until it is closed.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", Sentence(text).c_str(), window_);
+  // No tick runs until the box is closed. Where the box cannot be made (no font to write its
+  // text in), the system's own box reports, and blocks the loop while it is open.
+  if (!box_.open(window_, Sentence(text)))
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", Sentence(text).c_str(), window_);
+}
+
+// While the error box is open the game's window is repainted and can be closed, but its
+// pointer reports go nowhere: the box is modal.
+bool Desktop::handleBox(const SDL_Event& event) {
+  if (!box_.isOpen()) return false;
+  if (box_.owns(event)) {
+    box_.handle(event);
+    if (!box_.isOpen()) SDL_RaiseWindow(window_);
+    return true;
+  }
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Desktop::tick(Game& game, std::uint32_t now) {
@@ -271,6 +295,7 @@ void Desktop::tick(Game& game, std::uint32_t now) {
 }
 
 void Desktop::handle(const SDL_Event& event, Game& game) {
+  if (handleBox(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -288,12 +313,6 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
           updateView();
           show();
           break;
-        case SDL_WINDOWEVENT_ENTER:
-          pointerOver_ = true;
-          break;
-        case SDL_WINDOWEVENT_LEAVE:
-          pointerOver_ = false;
-          break;
         case SDL_WINDOWEVENT_EXPOSED:
           show();
           break;
@@ -304,34 +323,34 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
           break;
       }
       break;
-    case SDL_MOUSEMOTION:
-      if (pointer_.move(pointerInside(event.motion.x, event.motion.y) && !leaving())) {
-        const Point p = ToSurface(view_, event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      // While a button is down the pointer is held and every position is true.
+      const int x = event.motion.x, y = event.motion.y;
+      const bool inside = pointerInside(x, y) && (pointer_.holding() || reallyInside(x, y));
+      if (pointer_.move(inside)) {
+        const Point p = ToSurface(view_, x, y);
         game.DXDraw1MouseMove(p.x, p.y);
       }
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      pointerOver_ = true;
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        pointer_.press(PointerFilter::Button::Left);
-        SDL_CaptureMouse(SDL_TRUE);
-      } else {
-        pointer_.press(PointerFilter::Button::Other);
-      }
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      // Held for every button: X's own implicit grab does not survive the pointer leaving and
+      // re-entering the window, and a release that SDL never sees makes it drop the next press.
+      const bool held = pointer_.holding();
+      pointer_.press(event.button.button == SDL_BUTTON_LEFT ? PointerFilter::Button::Left
+                                                            : PointerFilter::Button::Other);
+      if (!held) SDL_CaptureMouse(SDL_TRUE);
       game.DXDraw1MouseDown();
       break;
+    }
     case SDL_MOUSEBUTTONUP: {
-      // While captured the release carries the pointer's true position; otherwise it carries the
-      // last position SDL let through, and whether the pointer is over the window is known from
-      // its entering and leaving.
-      const bool captured = pointer_.capturing();
-      if (captured) pointerOver_ = pointerInside(event.button.x, event.button.y);
-      const bool inside = pointerOver_;
+      const bool held = pointer_.holding();
+      const bool inside = pointerInside(event.button.x, event.button.y);
       const bool left = event.button.button == SDL_BUTTON_LEFT;
       if (pointer_.release(left ? PointerFilter::Button::Left : PointerFilter::Button::Other,
                            inside))
         game.DXDraw1MouseUp();
-      if (left && captured) SDL_CaptureMouse(SDL_FALSE);
+      if (held && !pointer_.holding()) SDL_CaptureMouse(SDL_FALSE);
       break;
     }
     default:
@@ -352,6 +371,12 @@ int Desktop::run(Game& game) {
     while (SDL_PollEvent(&event)) {
       handle(event, game);
       if (quit_) return 0;
+    }
+    // No tick while the error box is open: wait for its reports.
+    if (box_.isOpen()) {
+      if (SDL_WaitEventTimeout(&event, -1)) handle(event, game);
+      if (quit_) return 0;
+      continue;
     }
     const std::uint32_t now = clock();
     if (pacer_.due(now)) {

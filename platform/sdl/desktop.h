@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/errorbox.h"
 #include "platform/sdl/layout.h"
 #include "shell/damage.h"
 #include "shell/game.h"
@@ -49,8 +50,9 @@ class Desktop final : public Host {
   void handle(const SDL_Event& event, Game& game);
   void tick(Game& game, std::uint32_t now);
   void report(const std::string& text);
+  bool handleBox(const SDL_Event& event);
   bool pointerInside(int x, int y) const;
-  bool leaving() const;
+  bool reallyInside(int x, int y) const;
   void endCapture();
   // Milliseconds since start-up, a 32-bit count that wraps.
   std::uint32_t clock() const;
@@ -74,7 +76,7 @@ class Desktop final : public Host {
   Clock::time_point clockStart_ = Clock::now();
   FramePacer pacer_;
   PointerFilter pointer_;
-  bool pointerOver_ = false;  // the pointer is over the window
+  ErrorBox box_;
   bool quit_ = false;
 };
 

@@ -115,8 +115,17 @@ case_missing() {
   snap
   [ "$(pixels 10 10 1000 740 100 700)" = "000000 000000 000000" ] || fail "the window is not black"
 
-  # While the box is open no tick runs, so no second failure comes.
-  sleep 1
+  # While the box is open no tick runs, so no second failure comes; but the window is repainted:
+  # covered by another window and uncovered, it shows black again.
+  "$TOOL" blank $((CX + 50)) $((CY + 50)) 300 300 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  expect_shows 3 100 100 808080 "the blank window over the game"
+  kill "$BLANK_PID"
+  wait "$BLANK_PID" 2>/dev/null
+  BLANK_PID=
+  expect_shows 3 100 100 000000 "the uncovered window repainted black while the box is open"
   [ "$(grep -c 'Cannot open file' "$WORK/game.err")" = 1 ] || fail "ticks ran while the box was open"
 
   fixtures "$WORK/game"
@@ -167,6 +176,177 @@ case_capture() {
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "capture: the left button captures, the right does not"
+}
+
+# Every button's press is seen, also after a drag out of the window, back in, out again and a
+# release outside: a right or middle click on the memory button then opens the memory game.
+case_buttons() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  local table button
+  table=$(colour 3)
+  expect_shows 5 100 100 "$C0" "the first frame"
+  for button in 3 2; do
+    point 700 100
+    press "$button"
+    point 1150 100
+    point 1000 100
+    point 1150 200
+    release "$button"
+    point 500 300
+    expect_shows 3 20 20 "$C2" "button $button: the memory button lit"
+    click "$button"
+    expect_shows 3 20 20 "$table" "button $button: a click on the memory button after the drag"
+    point 60 720
+    click "$button"
+    expect_shows 3 20 20 "$C0" "button $button: back in the menu"
+  done
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "buttons: right and middle presses seen after a release outside the window"
+}
+
+# A right-held item follows the pointer inside the window only: dragged out, back in, out again
+# and released there, it stays where the pointer last was inside, and no move to the window's
+# edge comes after the release.
+case_held() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  local ground
+  ground=$(colour 20)
+  point 500 550
+  click
+  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
+  point 500 720
+  click
+  expect_shows 3 20 20 "$ground" "the sorting game"
+  point 700 150
+  local y
+  item_low() {
+    snap
+    y=$(top_row 460 "$ground")
+    [ -n "$y" ] && [ "$y" -gt 60 ]
+  }
+  poll 10 item_low || fail "no item falling in lane 2"
+  local item
+  item=$(pixels 460 $((y + 50)))
+  point 453 $((y + 60))
+  press 3
+  point 1150 100
+  point 1000 100
+  expect_shows 2 980 100 "$item" "the held item back inside at (1000, 100)"
+  point 1150 200
+  release 3
+  sleep 0.3
+  snap
+  [ "$(pixels 980 100)" = "$item" ] || fail "the held item left (1000, 100) after the release outside"
+  [ "$(pixels 1010 240)" = "$item" ] && fail "the held item jumped to the window's edge"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "held: a right-held item stays at the last position inside"
+}
+
+# ends_cleanly HOW: ends the game by HOW (close, INT or TERM) and checks its exit code is 0.
+ends_cleanly() {
+  if [ "$1" = close ]; then
+    close_game
+  else
+    kill -"$1" "$GAME_PID"
+    poll 5 game_gone || fail "the game did not end within 5 s of SIG$1"
+    wait "$GAME_PID"
+    GAME_RC=$?
+    GAME_PID=
+  fi
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC after $1 ($2)"
+}
+
+# into_sorting_holding: the sorting game with the first item of lane 2 held by the left button.
+into_sorting_holding() {
+  local ground y
+  ground=$(colour 20)
+  point 500 550
+  click
+  point 500 720
+  click
+  expect_shows 3 20 20 "$ground" "the sorting game"
+  point 700 150
+  item_low() {
+    snap
+    y=$(top_row 460 "$ground")
+    [ -n "$y" ] && [ "$y" -gt 60 ]
+  }
+  poll 20 item_low || fail "no item falling in lane 2"
+  point 453 $((y + 60))
+  press 1
+}
+
+# Closing the window, SIGINT and SIGTERM end the game with exit code 0 on every screen, with an
+# item held or dragged outside, and with the error box open once the box is closed. Nothing is
+# written under HOME or in the working directory.
+case_close() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  mkdir -p "$WORK/fresh"
+  # A desktop session has its runtime folder; without one, the sound server's client library
+  # would keep a link to its own under HOME.
+  mkdir -m 700 -p "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  local before how
+  before=$(cd "$WORK/game" && find . | sort)
+
+  start_game "$WORK/game" HOME="$WORK/fresh"
+  expect_shows 5 100 100 "$C0" "the menu"
+  ends_cleanly INT "the menu"
+
+  for how in close TERM; do
+    start_game "$WORK/game" HOME="$WORK/fresh"
+    point 500 300
+    click
+    expect_shows 3 20 20 "$(colour 3)" "the memory table"
+    point 98 345
+    click
+    point 218 345
+    click
+    ends_cleanly "$how" "the memory game mid-turn"
+  done
+
+  start_game "$WORK/game" HOME="$WORK/fresh"
+  into_sorting_holding
+  ends_cleanly close "an item held"
+  xdotool mouseup 1
+
+  start_game "$WORK/game" HOME="$WORK/fresh"
+  into_sorting_holding
+  point -40 300
+  sleep 0.2
+  ends_cleanly INT "an item dragged outside the window"
+  xdotool mouseup 1
+
+  [ -z "$(find "$WORK/fresh" -mindepth 1)" ] || fail "the game wrote under HOME: $(find "$WORK/fresh" -mindepth 1)"
+  [ "$(cd "$WORK/game" && find . | sort)" = "$before" ] || fail "the game wrote in its folder"
+
+  # The error box: the close and the signal take effect once the box is closed, if not before.
+  mkdir -p "$WORK/empty"
+  for how in close TERM; do
+    NO_FOCUS=1 start_game "$WORK/empty" HOME="$WORK/fresh"
+    local box=
+    poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "no error box"
+    if [ "$how" = close ]; then "$TOOL" close "$WIN"; else kill -TERM "$GAME_PID"; fi
+    sleep 0.3
+    if ! game_gone; then
+      xdotool windowactivate "$box" 2>/dev/null
+      xdotool key --window "$box" Return
+    fi
+    poll 5 game_gone || fail "the game did not end after $how with the error box"
+    wait "$GAME_PID"
+    GAME_RC=$?
+    GAME_PID=
+    [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC after $how with the error box open"
+  done
+  [ -z "$(find "$WORK/fresh" "$WORK/empty" -mindepth 1)" ] || fail "the game wrote files"
+  note "close: exit code 0 after close, SIGINT and SIGTERM on every screen and with the error box"
 }
 
 # The surface pixel a client pixel maps to, as the game does it, for a view of VW x VH at (VX, VY).

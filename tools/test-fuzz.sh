@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The hardening stage of ./test: the peak memory over hostile pictures, valgrind over the bitmap
+# tests and their malformed matrix, then a clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer for the fuzzers (the bitmap loader for FUZZ_SECONDS, 60 by default;
+# the whole game for a third of that) and the soak (SOAK_TICKS ticks, 100000 by default).
+# Expects ./test's release build in build/ and the pictures in obr/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+voranka_ensure_packages "${VORANKA_FUZZ_PACKAGES[@]}"
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+SOAK_TICKS=${SOAK_TICKS:-100000}
+
+echo "== Peak memory over hostile pictures"
+build/tests/voranka_peak_memory 600
+
+echo "== valgrind over the bitmap decoder"
+valgrind --quiet --error-exitcode=1 --track-origins=yes \
+  build/tests/voranka_tests --gtest_brief=1 --gtest_filter='Bitmap.*'
+
+echo "== Fuzzers and soak (clang, sanitizers)"
+CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
+  -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=OFF
+seeds=build-fuzz/seeds
+rm -rf "$seeds"
+build-fuzz/fuzz/voranka_fuzz_seeds "$seeds"
+cp obr/*.bmp "$seeds/bitmap/" 2>/dev/null || true
+mkdir -p build-fuzz/corpus/bitmap build-fuzz/corpus/game
+(cd build-fuzz && fuzz/voranka_fuzz_bitmap -max_len=16384 -max_total_time="$FUZZ_SECONDS" \
+  -print_final_stats=1 corpus/bitmap seeds/bitmap 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE')
+(cd build-fuzz && fuzz/voranka_fuzz_game -max_len=3000 -max_total_time=$((FUZZ_SECONDS / 3)) \
+  -print_final_stats=1 corpus/game seeds/game 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE|after')
+build-fuzz/fuzz/voranka_soak "$SOAK_TICKS"
