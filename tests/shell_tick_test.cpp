@@ -125,6 +125,11 @@ TEST(FirstTick, APictureOfAnotherSizeIsDrawnAtItsOwnSize) {
 
 // Only regular files are read. A named pipe would block the open until some program wrote to it.
 TEST(FirstTick, APictureThatIsNoRegularFileCannotBeOpened) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads to watch a stuck loader from, and its pictures come from
+  // the page's own in-memory files, where no pipe or device can stand.
+  GTEST_SKIP() << "no threads in the browser build";
+#endif
   const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
       cases = {
           {"a named pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},

@@ -12,10 +12,11 @@ source tools/web.sh
 echo "== Web build"
 voranka_web_build build-web -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON
 echo "== Unit tests under node"
-node --no-experimental-fetch build-web/tests/voranka_tests.js --gtest_brief=1
+# A stuck test must not hold the whole run: the unit tests take seconds.
+timeout 300 node --no-experimental-fetch build-web/tests/voranka_tests.js --gtest_brief=1
 voranka_web_site build-web build-web/site "$native"
 
 echo "== Site tests in headless chromium"
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
-  node --test --test-concurrency=1 --test-reporter=spec tests/web/site.test.mjs
+  timeout 900 node --test --test-concurrency=1 --test-reporter=spec tests/web/site.test.mjs
