@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 namespace voranka {
 
@@ -71,13 +70,6 @@ std::string FindFontPath(std::string_view face, bool bold) {
     if (!path.empty()) return path;
   }
   return "";
-}
-
-std::vector<std::uint8_t> FindFontFile(std::string_view face, bool bold) {
-  const std::string path = FindFontPath(face, bold);
-  if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace voranka

@@ -6,8 +6,6 @@
 
 namespace voranka::testing {
 
-namespace {
-
 void Put16(std::vector<std::uint8_t>& f, size_t at, std::uint32_t v) {
   f[at] = static_cast<std::uint8_t>(v);
   f[at + 1] = static_cast<std::uint8_t>(v >> 8);
@@ -16,6 +14,8 @@ void Put32(std::vector<std::uint8_t>& f, size_t at, std::uint32_t v) {
   Put16(f, at, v & 0xffff);
   Put16(f, at + 2, v >> 16);
 }
+
+namespace {
 
 // A channel of 0..255 packed under a mask, rounded to the mask's width.
 std::uint32_t Pack(int value, std::uint32_t mask) {

@@ -10,6 +10,10 @@
 
 namespace voranka::testing {
 
+// Little-endian fields of a file being built.
+void Put16(std::vector<std::uint8_t>& f, size_t at, std::uint32_t v);
+void Put32(std::vector<std::uint8_t>& f, size_t at, std::uint32_t v);
+
 // A file's layout: header size (12 is the old OS/2 header), size, depth, compression, bit-field
 // masks and palette.
 struct BmpLayout {

@@ -20,14 +20,8 @@ struct Header {
   int paletteColours = 0;
 };
 
-void Put16(std::vector<std::uint8_t>& f, size_t at, std::uint32_t v) {
-  f[at] = static_cast<std::uint8_t>(v);
-  f[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::vector<std::uint8_t>& f, size_t at, std::uint32_t v) {
-  Put16(f, at, v & 0xffff);
-  Put16(f, at + 2, v >> 16);
-}
+using testing::Put16;
+using testing::Put32;
 
 // A bitmap file with the given header, a palette of grey levels and `pixelBytes` of pixel data.
 std::vector<std::uint8_t> Bmp(const Header& h, const std::vector<std::uint8_t>& pixelBytes) {

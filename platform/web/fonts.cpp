@@ -5,8 +5,6 @@
 #include "platform/fonts.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace voranka {
 
@@ -29,13 +27,6 @@ std::string FindFontPath(std::string_view /*face*/, bool bold) {
   }
   // A regular face that is not there is written in the bold one.
   return bold ? "" : FindFontPath("", true);
-}
-
-std::vector<std::uint8_t> FindFontFile(std::string_view face, bool bold) {
-  const std::string path = FindFontPath(face, bold);
-  if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace voranka

@@ -195,6 +195,11 @@ EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, int kind, int left) {
   page.game.DXDraw1MouseUp();
 }
 
+// The frame the core painted last, 0x00RRGGBB, for the page's tests to hold the canvas against.
+EMSCRIPTEN_KEEPALIVE const voranka::Pixel* voranka_surface() {
+  return ThePage().game.surface().pixels();
+}
+
 // What the game has latched and which screen runs, for the page's tests: 0 MouseX, 1 MouseY,
 // 2 MousePressed, 3 ScreenState.
 EMSCRIPTEN_KEEPALIVE int voranka_latch(int part) {

@@ -81,6 +81,9 @@ export const firstFrame = (page, timeout = 15000) =>
 export const latch = (page) =>
   page.evaluate(() => [0, 1, 2, 3].map((i) => window.vorankaFigures.latch(i)));
 
+// How many pixels of the canvas differ from the frame the core painted last.
+export const unshown = (page) => page.evaluate(() => window.vorankaFigures.unshown());
+
 // The canvas as shown, decoded: { width, height, at(x, y) -> 'RRGGBB' }.
 export async function shot(page) {
   return decode(await page.locator('#frame').screenshot());

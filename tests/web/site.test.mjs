@@ -129,6 +129,9 @@ test('only the first finger counts', async () => {
 test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its container; a wrong drop beeps', async () => {
   const { context, page } = await lib.visit(browser, fixture.url, { touch: true, countTones: true });
   await lib.firstFrame(page);
+  // Only the changed rectangles reach the canvas: at every look it must hold the whole frame the
+  // core painted last, with nothing left behind by a falling or carried item or a hint.
+  const allShown = async (what) => assert.equal(await lib.unshown(page), 0, `pixels not shown: ${what}`);
   const finger = await lib.fingers(page);
   const ground = C[20];
   await finger.tap(500, 550 + BAR);
@@ -150,7 +153,10 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
   };
   await poll(10, async () => (topRow(await lib.shot(page)) ?? 0) > 20, 'an item falling in lane 2');
   const first = await sample();
-  await sleep(5000);
+  for (let i = 0; i < 10; i++) {
+    await sleep(500);
+    await allShown('a falling item');
+  }
   const second = await sample();
   const speed = ((second.y - first.y) * 1000) / (second.t - first.t);
   console.log(`fall speed: ${speed.toFixed(2)} px/s`);
@@ -171,6 +177,7 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
   for (let i = 1; i <= 10; i++) {
     await finger.move(x0 + ((drop[0] - x0) * i) / 10, y0 + ((drop[1] - y0) * i) / 10 + BAR);
     await sleep(20);
+    await allShown('a carried item');
   }
   await poll(2, async () => (await lib.shot(page)).at(drop[0], drop[1]) === item, 'the item under the finger');
   await finger.up();
@@ -193,6 +200,10 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
   await poll(2, async () => lib.countColour(await lib.shot(page), 42, 42, 200, 34, '965032') !== errorsBefore,
     'the error line after a wrong drop');
   await poll(2, () => page.evaluate(() => window.tones > 0), 'a beep after a wrong drop');
+  for (let i = 0; i < 5; i++) {
+    await sleep(200);
+    await allShown('a blinking hint');
+  }
   await context.close();
 });
 

@@ -216,13 +216,7 @@ case_held() {
   start_game "$WORK/game"
   local ground
   ground=$(colour 20)
-  point 500 550
-  click
-  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
-  point 500 720
-  click
-  expect_shows 3 20 20 "$ground" "the sorting game"
-  point 700 150
+  enter_sorting_game
   local y
   item_low() {
     snap
@@ -262,16 +256,23 @@ ends_cleanly() {
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC after $1 ($2)"
 }
 
+# enter_sorting_game: from the menu through the intro into the sorting game, the pointer then
+# resting above the lanes.
+enter_sorting_game() {
+  point 500 550
+  click
+  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
+  point 500 720
+  click
+  expect_shows 3 20 20 "$(colour 20)" "the sorting game"
+  point 700 150
+}
+
 # into_sorting_holding: the sorting game with the first item of lane 2 held by the left button.
 into_sorting_holding() {
   local ground y
   ground=$(colour 20)
-  point 500 550
-  click
-  point 500 720
-  click
-  expect_shows 3 20 20 "$ground" "the sorting game"
-  point 700 150
+  enter_sorting_game
   item_low() {
     snap
     y=$(top_row 460 "$ground")
@@ -484,13 +485,7 @@ case_sorting() {
   start_game "$WORK/game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
   local ground
   ground=$(colour 20)
-  point 500 550
-  click
-  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
-  point 500 720
-  click
-  expect_shows 3 20 20 "$ground" "the sorting game"
-  point 700 150
+  enter_sorting_game
   snap
   local errors0
   errors0=$(count_colour 42 42 200 34 965032)
@@ -589,13 +584,7 @@ case_partial() {
   start_game "$WORK/game" VORANKA_LAST_FRAME="$WORK/last.ppm" SDL_AUDIODRIVER=dummy
   local ground
   ground=$(colour 20)
-  point 500 550
-  click
-  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
-  point 500 720
-  click
-  expect_shows 3 20 20 "$ground" "the sorting game"
-  point 700 150
+  enter_sorting_game
   local y=
   item_low() {
     snap

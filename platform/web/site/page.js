@@ -35,6 +35,20 @@
     tickMs: [], // whole ticks
     wasmMs: [], // the same ticks without putting the frame on the canvas
     latch: (part) => game._voranka_latch(part),
+    // How many pixels of the canvas differ from the frame the core painted last.
+    unshown: () => {
+      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const size = canvas.width * canvas.height;
+      const painted = new Uint32Array(game.HEAPU8.buffer, game._voranka_surface(), size);
+      let count = 0;
+      for (let i = 0; i < size; i++) {
+        const p = painted[i];
+        const j = i * 4;
+        if (shown[j] !== ((p >>> 16) & 255) || shown[j + 1] !== ((p >>> 8) & 255) || shown[j + 2] !== (p & 255))
+          count++;
+      }
+      return count;
+    },
   };
   let presentMs = 0;
   window.vorankaFigures = figures;
