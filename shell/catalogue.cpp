@@ -20,6 +20,12 @@ std::string PictureFileName(int k) {
 
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
                       std::int64_t maxPixels) {
+  std::vector<std::uint8_t> buffer;
+  return LoadBitmapFile(path, shownName, maxPixels, buffer);
+}
+
+Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
+                      std::int64_t maxPixels, std::vector<std::uint8_t>& buffer) {
   // Opening a named pipe would wait for a writer for ever; only a regular file is read.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
@@ -32,11 +38,11 @@ Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& show
   if (static_cast<std::uintmax_t>(size) > MaxFileBytes)
     throw GameError("Bitmap image is not valid");
   in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+  buffer.resize(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(buffer.data()), size)) {
     throw GameError("Cannot open file " + shownName);
   }
-  return DecodeBmp(bytes, maxPixels);
+  return DecodeBmp(buffer, maxPixels);
 }
 
 void PictureCollectionItem::Prepare(Bitmap&& picture) {
@@ -50,6 +56,7 @@ void PictureCollectionItem::Prepare(Bitmap&& picture) {
 }
 
 void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) {
+  std::vector<std::uint8_t> buffer;  // each file's bytes in turn
   for (int k = 0; k < PictureCount; ++k) {
     list.Items.emplace_back();
     PictureCollectionItem& entry = list.Items[static_cast<size_t>(k)];
@@ -63,7 +70,7 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) 
         CatalogueBudgetBytes / static_cast<std::int64_t>(sizeof(Pixel)) - held;
     const std::string name = PictureFileName(k);
     try {
-      Bitmap picture = LoadBitmapFile(root / name, name, room);
+      Bitmap picture = LoadBitmapFile(root / name, name, room, buffer);
       if (k == 19 || k >= 22) {
         entry.TransparentColor = KeyColour;
       } else {

@@ -49,5 +49,9 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root);
 // "Cannot open file", never waited on.
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
                       std::int64_t maxPixels = MaxBitmapPixels);
+// The same, reading the file into `buffer`, which a caller loading many files keeps from one to
+// the next, so that the memory is taken from the system once.
+Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
+                      std::int64_t maxPixels, std::vector<std::uint8_t>& buffer);
 
 }  // namespace voranka
