@@ -218,12 +218,7 @@ case_held() {
   ground=$(colour 20)
   enter_sorting_game
   local y
-  item_low() {
-    snap
-    y=$(top_row 460 "$ground")
-    [ -n "$y" ] && [ "$y" -gt 60 ]
-  }
-  poll 10 item_low || fail "no item falling in lane 2"
+  wait_lane2_item 60 10
   local item
   item=$(pixels 460 $((y + 50)))
   point 453 $((y + 60))
@@ -268,17 +263,24 @@ enter_sorting_game() {
   point 700 150
 }
 
-# into_sorting_holding: the sorting game with the first item of lane 2 held by the left button.
-into_sorting_holding() {
-  local ground y
+# wait_lane2_item BELOW SECONDS: waits until the first item of lane 2 has fallen below row BELOW
+# and sets the caller's y to its top row.
+wait_lane2_item() {
+  local below=$1 ground
   ground=$(colour 20)
-  enter_sorting_game
   item_low() {
     snap
     y=$(top_row 460 "$ground")
-    [ -n "$y" ] && [ "$y" -gt 60 ]
+    [ -n "$y" ] && [ "$y" -gt "$below" ]
   }
-  poll 20 item_low || fail "no item falling in lane 2"
+  poll "$2" item_low || fail "no item falling in lane 2"
+}
+
+# into_sorting_holding: the sorting game with the first item of lane 2 held by the left button.
+into_sorting_holding() {
+  local y
+  enter_sorting_game
+  wait_lane2_item 60 20
   point 453 $((y + 60))
   press 1
 }
@@ -586,12 +588,7 @@ case_partial() {
   ground=$(colour 20)
   enter_sorting_game
   local y=
-  item_low() {
-    snap
-    y=$(top_row 460 "$ground")
-    [ -n "$y" ] && [ "$y" -gt 20 ]
-  }
-  poll 10 item_low || fail "no item falling in lane 2"
+  wait_lane2_item 20 10
   # Taken, carried in a loop over the lanes and the containers, dropped on open ground.
   point 453 $((y + 60))
   press 1
