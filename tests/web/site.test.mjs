@@ -146,21 +146,37 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
     for (let y = 0; y < 760; y++) if (image.at(460, y) !== ground) return y;
     return null;
   };
+  // Times are the page's own clock, around the screenshot.
   const sample = async () => {
-    const before = Date.now();
+    const before = await page.evaluate(() => performance.now());
     const image = await lib.shot(page);
-    return { t: (before + Date.now()) / 2, y: topRow(image), image };
+    const after = await page.evaluate(() => performance.now());
+    return { t: (before + after) / 2, y: topRow(image), image };
   };
   await poll(10, async () => (topRow(await lib.shot(page)) ?? 0) > 20, 'an item falling in lane 2');
-  const first = await sample();
-  for (let i = 0; i < 10; i++) {
-    await sleep(500);
+  for (let i = 0; i < 3; i++) {
+    await sleep(100);
     await allShown('a falling item');
   }
+  // Reading the whole canvas back holds the page's thread: the speed is measured with nothing
+  // else asked of the page in between.
+  const first = await sample();
+  await sleep(5000);
   const second = await sample();
-  const speed = ((second.y - first.y) * 1000) / (second.t - first.t);
-  console.log(`fall speed: ${speed.toFixed(2)} px/s`);
-  assert.ok(speed >= 36 && speed <= 37.04 * 1.01, `fell at ${speed.toFixed(2)} px/s`);
+  // The machine itself now and then runs no timer for tens of milliseconds (seen in a plain node
+  // loop here too); a tick delayed so is not caught up, by the pacing rule. The page's record of
+  // when each tick began tells those stalls apart from a pace that is off: a pace of 28 or 33 ms
+  // stays in the speed, only waits beyond 40 ms are taken out, and they may not be a fifth of the
+  // time.
+  const starts = (await page.evaluate(() => vorankaFigures.tickAt)).filter((t) => t >= first.t && t <= second.t);
+  let stalled = 0;
+  for (let i = 1; i < starts.length; i++) if (starts[i] - starts[i - 1] > 40) stalled += starts[i] - starts[i - 1] - 27;
+  const span = second.t - first.t;
+  const raw = ((second.y - first.y) * 1000) / span;
+  const speed = ((second.y - first.y) * 1000) / (span - stalled);
+  console.log(`fall speed: ${raw.toFixed(2)} px/s; ${speed.toFixed(2)} px/s without ${stalled.toFixed(0)} ms of stalls`);
+  assert.ok(stalled < span / 5, `the page stood still for ${stalled.toFixed(0)} of ${span.toFixed(0)} ms`);
+  assert.ok(speed >= 36 && speed <= 37.04 * 1.01, `fell at ${speed.toFixed(2)} px/s (${raw.toFixed(2)} px/s in all)`);
 
   const item = second.image.at(460, second.y + 50);
   const picture = C.indexOf(item);
@@ -170,7 +186,7 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
   const hint = [29, 30, 31].includes(picture) ? [55, 357] : [22, 23, 24, 25].includes(picture) ? [59, 596]
     : [32, 33, 34].includes(picture) ? [823, 352] : [828, 588];
   // Where it is now, then along a finger's path onto its container.
-  const y = second.y + Math.round(((Date.now() - second.t) * 37) / 1000);
+  const y = second.y + Math.round((((await page.evaluate(() => performance.now())) - second.t) * 37) / 1000);
   let [x0, y0] = [453, y + 60];
   await finger.down(x0, y0 + BAR);
   await sleep(60);

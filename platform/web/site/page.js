@@ -34,6 +34,7 @@
     ticks: 0,
     tickMs: [], // whole ticks
     wasmMs: [], // the same ticks without putting the frame on the canvas
+    tickAt: [], // when they began, on the page's clock
     latch: (part) => game._voranka_latch(part),
     // How many pixels of the canvas differ from the frame the core painted last.
     unshown: () => {
@@ -197,9 +198,11 @@
       figures.ticks++;
       figures.tickMs.push(spent);
       figures.wasmMs.push(spent - presentMs);
+      figures.tickAt.push(start);
       if (figures.tickMs.length > 4000) {
         figures.tickMs.splice(0, 2000);
         figures.wasmMs.splice(0, 2000);
+        figures.tickAt.splice(0, 2000);
       }
     }
     if (result < 0) showError(game.UTF8ToString(game._voranka_failure()));
