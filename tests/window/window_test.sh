@@ -501,20 +501,29 @@ case_sorting() {
     [ -n "$y1" ] && [ "$y1" -gt 20 ]
   }
   poll 10 item_low || fail "no item falling in lane 2"
-  before=$(now_ms)
-  snap
-  after=$(now_ms)
-  t1=$(((before + after) / 2))
-  y1=$(top_row 460 "$ground")
-  sleep 2
-  before=$(now_ms)
-  snap
-  after=$(now_ms)
-  t2=$(((before + after) / 2))
-  y2=$(top_row 460 "$ground")
-  local speed=$((100000 * (y2 - y1) / (t2 - t1)))  # hundredths of a pixel a second
+  # This machine now and then wakes a sleeping program tens of milliseconds late (a plain
+  # nanosleep loop loses about 5% of its time so), and a late tick is not caught up. So the speed
+  # is the best of four stretches of 1.2 s: a stall slows one stretch, a pace that is off (28 ms,
+  # or 33 ms on a display's beat) slows them all.
+  local speed=0 stretch speeds=
+  sample_fall() {
+    before=$(now_ms)
+    snap
+    after=$(now_ms)
+    t2=$(((before + after) / 2))
+    y2=$(top_row 460 "$ground")
+  }
+  sample_fall
+  for stretch in 1 2 3 4; do
+    y1=$y2 t1=$t2
+    sleep 1.2
+    sample_fall
+    local this=$((100000 * (y2 - y1) / (t2 - t1)))  # hundredths of a pixel a second
+    speeds+=" $this"
+    [ "$this" -gt "$speed" ] && speed=$this
+  done
   [ "$speed" -ge 3400 ] && [ "$speed" -le 3900 ] ||
-    fail "the item fell $((y2 - y1)) pixels in $((t2 - t1)) ms: $speed/100 a second"
+    fail "the item fell at$speeds hundredths of a pixel a second"
 
   local item picture container
   item=$(pixels 460 $((y2 + 50)))
@@ -574,7 +583,7 @@ case_sorting() {
   poll 3 eval '[ "$(loud_samples "$WORK/audio.raw")" -gt 1000 ]' || fail "no beep reached the audio output"
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
-  note "sorting: fell at $speed/100 pixels a second, right drop, wrong drop of picture $picture hinted and beeped"
+  note "sorting: fell at $speed/100 pixels a second (best of$speeds), right drop, wrong drop of picture $picture hinted and beeped"
 }
 
 # A stretch of play presented in changed rectangles only: items falling, one carried about and
