@@ -1,16 +1,26 @@
 #include "shell/surface.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "shell/text.h"
 
 namespace voranka {
 
+namespace {
+
+// The tile columns that pixel columns left .. right - 1 reach, as a mask (left < right).
+std::uint64_t TileColumnMask(int left, int right) {
+  const int c0 = left / TileSize, c1 = (right - 1) / TileSize;
+  return (c1 - c0 == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
+}
+
+}  // namespace
+
 void PaintRecord::mark(int left, int top, int right, int bottom, std::uint64_t verb) {
   if (left >= right || top >= bottom) return;
   const int c0 = left / TileSize, c1 = (right - 1) / TileSize;
-  const std::uint64_t columns =
-      (c1 - c0 == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
+  const std::uint64_t columns = TileColumnMask(left, right);
   for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r) {
     touched[r] |= columns;
     for (int c = c0; c <= c1; ++c) {
@@ -39,6 +49,13 @@ Surface::Surface(FontLibrary& fonts)
 void Surface::fill(Pixel colour) {
   std::fill(pixels_.begin(), pixels_.end(), colour);
   record_.background = nullptr;
+  pending_ = laid_ = nullptr;
+}
+
+void Surface::picturesReplaced() {
+  lay();  // while its picture is still there
+  ++pictureSet_;
+  record_.background = nullptr;
 }
 
 void Surface::newBackground(const PreparedPicture* picture) {
@@ -46,6 +63,44 @@ void Surface::newBackground(const PreparedPicture* picture) {
   record_.pictureSet = pictureSet_;
   record_.touched.fill(0);
   record_.digest.fill(0);
+}
+
+void Surface::mark(int left, int top, int right, int bottom, std::uint64_t verb) {
+  record_.mark(left, top, right, bottom, verb);
+  if (left >= right || top >= bottom) return;
+  const std::uint64_t columns = TileColumnMask(left, right);
+  for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r)
+    painted_[static_cast<size_t>(r)] |= columns;
+}
+
+void Surface::lay() const {
+  if (!pending_) return;
+  const PreparedPicture& background = *pending_;
+  if (laid_ != pending_ || laidSet_ != pictureSet_) {
+    std::copy(background.pixels.begin(), background.pixels.end(), pixels_.begin());
+  } else {
+    // The same background as the pixels hold: only the tiles painted on since can differ.
+    for (int r = 0; r < TileRows; ++r) {
+      std::uint64_t columns = painted_[static_cast<size_t>(r)];
+      const int top = r * TileSize, bottom = std::min(top + TileSize, SurfaceHeight);
+      while (columns) {
+        // One run of painted tiles, columns c0 up to c1.
+        const int c0 = std::countr_zero(columns);
+        const std::uint64_t rest = ~(columns >> c0);
+        const int c1 = rest ? c0 + std::countr_zero(rest) : 64;
+        columns &= c1 >= 64 ? 0 : ~std::uint64_t{0} << c1;
+        const int left = c0 * TileSize, right = std::min(c1 * TileSize, SurfaceWidth);
+        for (int row = top; row < bottom; ++row) {
+          const size_t at = static_cast<size_t>(row) * SurfaceWidth + left;
+          std::copy_n(background.pixels.data() + at, right - left, pixels_.data() + at);
+        }
+      }
+    }
+  }
+  laid_ = pending_;
+  laidSet_ = pictureSet_;
+  painted_.fill(0);
+  pending_ = nullptr;
 }
 
 void Surface::draw(const PreparedPicture& picture, int x, int y) {
@@ -59,10 +114,13 @@ void Surface::draw(const PreparedPicture& picture, int x, int y) {
   if (x0 >= x1 || y0 >= y1) return;
   if (!picture.keyed && x == 0 && y == 0 && picture.width == SurfaceWidth &&
       picture.height == SurfaceHeight) {
-    newBackground(&picture);  // it hides everything painted before
-  } else {
-    record_.mark(x0, y0, x1, y1, Place(PictureDigest(1, picture, pictureSet_), x, y));
+    // It hides everything painted before: its pixels are laid when they are next needed.
+    newBackground(&picture);
+    pending_ = &picture;
+    return;
   }
+  lay();
+  mark(x0, y0, x1, y1, Place(PictureDigest(1, picture, pictureSet_), x, y));
   const int count = x1 - x0;
   for (int row = y0; row < y1; ++row) {
     const Pixel* src =
@@ -89,8 +147,9 @@ void Surface::stretch(const PreparedPicture& picture, int left, int top, int rig
   const int x1 = std::min(right, SurfaceWidth);
   const int y1 = std::min(bottom, SurfaceHeight);
   if (x0 >= x1 || y0 >= y1) return;
-  record_.mark(x0, y0, x1, y1,
-               Place(Place(PictureDigest(2, picture, pictureSet_), left, top), right, bottom));
+  lay();
+  mark(x0, y0, x1, y1,
+       Place(Place(PictureDigest(2, picture, pictureSet_), left, top), right, bottom));
   // Nearest pixel: destination column c shows source column (c - left) * width / w, the scale
   // always that of the whole, unclipped rectangle.
   thread_local std::vector<int> columns;
@@ -114,7 +173,8 @@ void Surface::fillRect(int left, int top, int right, int bottom, Pixel colour) {
   top = std::max(top, 0);
   right = std::min(right, SurfaceWidth);
   bottom = std::min(bottom, SurfaceHeight);
-  record_.mark(left, top, right, bottom, Place(Place(Digest(3, colour), left, top), right, bottom));
+  lay();
+  mark(left, top, right, bottom, Place(Place(Digest(3, colour), left, top), right, bottom));
   for (int row = top; row < bottom; ++row) {
     Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;
     std::fill(dst + left, dst + std::max(left, right), colour);
@@ -146,6 +206,7 @@ int Surface::textWidth(std::string_view text) {
 
 void Surface::write(std::string_view text, int x, int y) {
   held_ = true;
+  lay();
   SizedFace& face = fonts_.face(font.name, font.bold, font.height);
   const std::u32string codepoints = DecodeUtf8(text);
   if (brush.style == BrushStyle::Solid) {
@@ -169,7 +230,7 @@ void Surface::write(std::string_view text, int x, int y) {
     const int cx0 = std::max(gx, 0), cy0 = std::max({gy, y, 0});
     const int cx1 = std::min(gx + glyph.width, SurfaceWidth);
     const int cy1 = std::min({gy + glyph.height, y + face.cellHeight(), SurfaceHeight});
-    record_.mark(cx0, cy0, cx1, cy1, Place(Place(Digest(faceDigest, c), gx, gy), y, 0));
+    mark(cx0, cy0, cx1, cy1, Place(Place(Digest(faceDigest, c), gx, gy), y, 0));
     for (int row = cy0; row < cy1; ++row) {
       const std::uint8_t* cov = glyph.coverage.data() + static_cast<size_t>(row - gy) * glyph.width;
       Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;

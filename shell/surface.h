@@ -103,6 +103,9 @@ class Surface {
   explicit Surface(FontLibrary& fonts);
 
   // Copies the picture unscaled with its top-left corner at (x, y), clipped to the surface.
+  // An opaque picture that covers the whole surface is copied when the pixels are next painted
+  // on or looked at, so it must live until then (or until picturesReplaced); the game's
+  // pictures live as long as their catalogue.
   void draw(const PreparedPicture& picture, int x, int y);
   // Scales the whole picture (nearest pixel) into (left, top, right, bottom), clipped; nothing
   // when right <= left or bottom <= top.
@@ -125,23 +128,38 @@ class Surface {
   PenSettings pen;
   BrushSettings brush;
 
-  const Pixel* pixels() const { return pixels_.data(); }
-  Pixel pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * SurfaceWidth + x]; }
+  const Pixel* pixels() const {
+    lay();
+    return pixels_.data();
+  }
+  Pixel pixel(int x, int y) const { return pixels()[static_cast<size_t>(y) * SurfaceWidth + x]; }
   void fill(Pixel colour);
 
   // What has been painted since the current background (see PaintRecord).
   const PaintRecord& paintRecord() const { return record_; }
-  // The pictures were loaded anew: a picture at a known address may now hold other pixels.
-  void picturesReplaced() {
-    ++pictureSet_;
-    record_.background = nullptr;
-  }
+  // The pictures are about to be loaded anew: a picture at a known address may then hold other
+  // pixels, or none.
+  void picturesReplaced();
 
  private:
   void fillRect(int left, int top, int right, int bottom, Pixel colour);
   void newBackground(const PreparedPicture* picture);
+  // Marks the tiles a verb paints, in the paint record and in what the pixels hold.
+  void mark(int left, int top, int right, int bottom, std::uint64_t verb);
+  // Copies a background drawn since the pixels were last needed into them: all of it, or where
+  // they hold that very background already, only the tiles painted on since it was laid.
+  void lay() const;
 
-  std::vector<Pixel> pixels_;
+  // The pixels, with a background drawn over the whole surface laid only when they are next
+  // painted on or looked at: a screen that draws one background and then another copies only
+  // the last, and a frame over the background of the frame before copies only where that
+  // frame painted. The pixels hold `laid_` (of the load `laidSet_`) everywhere but in the tiles
+  // of `painted_`; nothing is known of them when it is null.
+  mutable std::vector<Pixel> pixels_;
+  mutable const PreparedPicture* pending_ = nullptr;
+  mutable const PreparedPicture* laid_ = nullptr;
+  mutable std::uint64_t laidSet_ = 0;
+  mutable std::array<std::uint64_t, TileRows> painted_{};
   FontLibrary& fonts_;
   bool held_ = false;
   PaintRecord record_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -130,6 +132,60 @@ TEST_F(DamageTest, TextOutlinesAndStretchesAreTracked) {
   EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
 }
 
+// A background drawn over the whole surface hides everything painted before, to the last pixel,
+// whether it is the background the pixels hold already (then only the tiles painted on since are
+// copied, across the narrower last tile column and row too) or another one drawn just before.
+TEST_F(DamageTest, ABackgroundHidesEverythingPaintedBefore) {
+  PreparedPicture patterned = Flat(SurfaceWidth, SurfaceHeight, Black);
+  for (int y = 0; y < SurfaceHeight; ++y)
+    for (int x = 0; x < SurfaceWidth; ++x)
+      patterned.pixels[static_cast<size_t>(y) * SurfaceWidth + x] = RGB(x, y, x ^ y);
+  const auto showsOnly = [&](const PreparedPicture& picture) {
+    return std::equal(picture.pixels.begin(), picture.pixels.end(), surface.pixels());
+  };
+  surface.font.name = "Tahoma";
+  surface.font.height = 40;
+  surface.pen.width = 3;
+  const auto paintOver = [&](int round) {
+    surface.draw(item, 1000 - round * 300, 740 - round * 200);
+    surface.draw(item, -50, -50);
+    surface.stretch(item, 10, 600, 1100, 800);
+    surface.write("PATRÍ SEM", 55 + round, 357);
+    surface.release();
+    surface.outline(0, 0, SurfaceWidth, SurfaceHeight);
+    surface.release();
+  };
+  for (int round = 0; round < 3; ++round) {
+    surface.draw(patterned, 0, 0);
+    EXPECT_TRUE(showsOnly(patterned)) << "round " << round;
+    paintOver(round);
+  }
+  // One background after another, as the menu draws its lit button: the last one shows.
+  for (int round = 0; round < 3; ++round) {
+    surface.draw(background, 0, 0);
+    if (round == 1) paintOver(round);
+    surface.draw(patterned, 0, 0);
+    EXPECT_TRUE(showsOnly(patterned)) << "over another background, round " << round;
+  }
+  surface.draw(other, 0, 0);
+  surface.fill(RGB(9, 9, 9));
+  EXPECT_EQ(surface.pixel(500, 500), RGB(9, 9, 9)) << "a fill after a background";
+  surface.draw(patterned, 0, 0);
+  EXPECT_TRUE(showsOnly(patterned)) << "after a fill";
+  paintOver(0);
+  surface.draw(patterned, 0, 0);
+  surface.picturesReplaced();
+  for (Pixel& p : patterned.pixels) p ^= 0x00ffffff;
+  surface.draw(patterned, 0, 0);
+  EXPECT_TRUE(showsOnly(patterned)) << "after the pictures were loaded anew";
+  // A background drawn last before a load stays on the surface once its picture is gone.
+  auto gone = std::make_unique<PreparedPicture>(Flat(SurfaceWidth, SurfaceHeight, RGB(7, 7, 7)));
+  surface.draw(*gone, 0, 0);
+  surface.picturesReplaced();
+  gone.reset();
+  EXPECT_EQ(surface.pixel(1021, 759), RGB(7, 7, 7));
+}
+
 // Another background, a background drawn keyed or off (0, 0), pictures loaded anew at the same
 // address, a fill, or a forgotten screen: all compared (or sent) whole, and still exact.
 TEST_F(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
@@ -142,8 +198,8 @@ TEST_F(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
 
   surface.draw(background, 0, 0);
   TakeAndCheck(damage, surface, shown);
-  background.pixels[static_cast<size_t>(10) * SurfaceWidth + 10] = RGB(1, 1, 1);
   surface.picturesReplaced();
+  background.pixels[static_cast<size_t>(10) * SurfaceWidth + 10] = RGB(1, 1, 1);
   surface.draw(background, 0, 0);
   EXPECT_EQ(Area(TakeAndCheck(damage, surface, shown)), TileSize * TileSize);
 
