@@ -15,6 +15,12 @@ class GameError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How a platform's error box shows a failure's text: as a sentence, with a full stop at the end.
+inline std::string ErrorBoxText(std::string failure) {
+  if (!failure.empty() && failure.back() != '.') failure += '.';
+  return failure;
+}
+
 class Host {
  public:
   virtual ~Host() = default;

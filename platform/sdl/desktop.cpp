@@ -84,12 +84,6 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
-// The error box shows the failure's text as a sentence.
-std::string Sentence(std::string text) {
-  if (!text.empty() && text.back() != '.') text += '.';
-  return text;
-}
-
 }  // namespace
 
 Desktop::Desktop() : box_(FindFontFile) {
@@ -261,8 +255,8 @@ void Desktop::report(const std::string& text) {
   endCapture();
   // No tick runs until the box is closed. Where the box cannot be made (no font to write its
   // text in), the system's own box reports, and blocks the loop while it is open.
-  if (!box_.open(window_, Sentence(text)))
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", Sentence(text).c_str(), window_);
+  if (!box_.open(window_, ErrorBoxText(text)))
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", ErrorBoxText(text).c_str(), window_);
 }
 
 // While the error box is open the game's window is repainted and can be closed, but its

@@ -145,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE int voranka_wait(std::uint32_t now) {
 }
 
 // Runs the tick when it is due: 1 when a tick ran, 0 when none was due, -1 when the tick failed
-// (its text is voranka_failure()).
+// (its text, as the error box shows it, is voranka_failure()).
 EMSCRIPTEN_KEEPALIVE int voranka_step(std::uint32_t now) {
   auto& page = ThePage();
   if (!page.pacer.due(now)) return 0;
@@ -154,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE int voranka_step(std::uint32_t now) {
   try {
     page.game.DXTimer1Timer(lagCount);
   } catch (const std::exception& failure) {
-    page.failure = failure.what();
+    page.failure = ErrorBoxText(failure.what());
     page.pointer.lose();
     result = -1;
   }

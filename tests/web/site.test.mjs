@@ -253,7 +253,7 @@ test('a missing or broken picture shows the error box; once it is back, closing 
   const { context, page } = await lib.visit(browser, host.url);
   const box = page.locator('#error');
   await box.waitFor({ state: 'visible' });
-  assert.equal(await page.locator('#error-text').textContent(), 'Cannot open file obr/5.bmp');
+  assert.equal(await page.locator('#error-text').textContent(), 'Cannot open file obr/5.bmp.');
   const black = await lib.shot(page);
   assert.equal(lib.countColour(black, 0, 0, 1022, 150, '000000'), 1022 * 150, 'black before the first frame');
   // Modal: no tick while it is open.
@@ -263,7 +263,7 @@ test('a missing or broken picture shows the error box; once it is back, closing 
 
   writeFileSync(path.join(copy, 'obr/5.bmp'), 'BM broken');
   await page.keyboard.press('Enter');
-  await poll(5, async () => (await page.locator('#error-text').textContent()) === 'Bitmap image is not valid'
+  await poll(5, async () => (await page.locator('#error-text').textContent()) === 'Bitmap image is not valid.'
     && (await box.isVisible()), 'the broken file reported');
 
   cpSync(path.join(site, 'obr/5.bmp'), path.join(copy, 'obr/5.bmp'));
