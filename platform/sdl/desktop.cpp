@@ -298,6 +298,9 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!pacer_.active()) pacer_.activate(clock());
+          // SDL holds the pointer only for a focused window: a press that came before the focus
+          // it brought is held from now on.
+          if (pointer_.holding()) SDL_CaptureMouse(SDL_TRUE);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           pacer_.deactivate();

@@ -187,24 +187,37 @@ case_buttons() {
   local table button
   table=$(colour 3)
   expect_shows 5 100 100 "$C0" "the first frame"
-  for button in 3 2; do
-    point 700 100
-    press "$button"
-    point 1150 100
-    point 1000 100
-    point 1150 200
-    release "$button"
-    point 500 300
-    expect_shows 3 20 20 "$C2" "button $button: the memory button lit"
-    click "$button"
-    expect_shows 3 20 20 "$table" "button $button: a click on the memory button after the drag"
-    point 60 720
-    click "$button"
-    expect_shows 3 20 20 "$C0" "button $button: back in the menu"
+  # Then again with the drag begun on the window while another one has the focus: the press
+  # that brings the focus holds the pointer too.
+  "$TOOL" blank 1380 20 200 200 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  local start
+  for start in focused unfocused; do
+    for button in 3 2; do
+      if [ "$start" = unfocused ]; then
+        xdotool windowactivate "$blank" 2>/dev/null
+        poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+      fi
+      point 700 100
+      press "$button"
+      point 1150 100
+      point 1000 100
+      point 1150 200
+      release "$button"
+      point 500 300
+      expect_shows 3 20 20 "$C2" "button $button, $start: the memory button lit"
+      click "$button"
+      expect_shows 3 20 20 "$table" "button $button, $start: a click on the memory button after the drag"
+      point 60 720
+      click "$button"
+      expect_shows 3 20 20 "$C0" "button $button, $start: back in the menu"
+    done
   done
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
-  note "buttons: right and middle presses seen after a release outside the window"
+  note "buttons: right and middle presses seen after a release outside the window, also when the drag began on the unfocused window"
 }
 
 # A right-held item follows the pointer inside the window only: dragged out, back in, out again
