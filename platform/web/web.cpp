@@ -154,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE int voranka_step(std::uint32_t now) {
   try {
     page.game.DXTimer1Timer(lagCount);
   } catch (const std::exception& failure) {
-    page.failure = ErrorBoxText(failure.what());
+    page.failure = voranka::ErrorBoxText(failure.what());
     page.pointer.lose();
     result = -1;
   }
