@@ -312,44 +312,48 @@ case_close() {
   local before how
   before=$(cd "$WORK/game" && find . | sort)
 
-  start_game "$WORK/game" HOME="$WORK/fresh"
-  expect_shows 5 100 100 "$C0" "the menu"
-  ends_cleanly INT "the menu"
-
-  for how in close TERM; do
-    start_game "$WORK/game" HOME="$WORK/fresh"
-    point 500 300
-    click
-    expect_shows 3 20 20 "$(colour 3)" "the memory table"
-    point 98 345
-    click
-    point 218 345
-    click
-    ends_cleanly "$how" "the memory game mid-turn"
+  local screen
+  for how in close INT TERM; do
+    for screen in menu memory intro held outside; do
+      start_game "$WORK/game" HOME="$WORK/fresh"
+      case $screen in
+        menu) expect_shows 5 100 100 "$C0" "the menu" ;;
+        memory)
+          point 500 300
+          click
+          expect_shows 3 20 20 "$(colour 3)" "the memory table"
+          point 98 345
+          click
+          point 218 345
+          click
+          ;;
+        intro)
+          point 500 550
+          click
+          expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
+          ;;
+        held) into_sorting_holding ;;
+        outside)
+          into_sorting_holding
+          point -40 300
+          sleep 0.2
+          ;;
+      esac
+      ends_cleanly "$how" "$screen"
+      xdotool mouseup 1
+    done
   done
-
-  start_game "$WORK/game" HOME="$WORK/fresh"
-  into_sorting_holding
-  ends_cleanly close "an item held"
-  xdotool mouseup 1
-
-  start_game "$WORK/game" HOME="$WORK/fresh"
-  into_sorting_holding
-  point -40 300
-  sleep 0.2
-  ends_cleanly INT "an item dragged outside the window"
-  xdotool mouseup 1
 
   [ -z "$(find "$WORK/fresh" -mindepth 1)" ] || fail "the game wrote under HOME: $(find "$WORK/fresh" -mindepth 1)"
   [ "$(cd "$WORK/game" && find . | sort)" = "$before" ] || fail "the game wrote in its folder"
 
   # The error box: the close and the signal take effect once the box is closed, if not before.
   mkdir -p "$WORK/empty"
-  for how in close TERM; do
+  for how in close INT TERM; do
     NO_FOCUS=1 start_game "$WORK/empty" HOME="$WORK/fresh"
     local box=
     poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "no error box"
-    if [ "$how" = close ]; then "$TOOL" close "$WIN"; else kill -TERM "$GAME_PID"; fi
+    if [ "$how" = close ]; then "$TOOL" close "$WIN"; else kill -"$how" "$GAME_PID"; fi
     sleep 0.3
     if ! game_gone; then
       xdotool windowactivate "$box" 2>/dev/null
@@ -362,7 +366,7 @@ case_close() {
     [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC after $how with the error box open"
   done
   [ -z "$(find "$WORK/fresh" "$WORK/empty" -mindepth 1)" ] || fail "the game wrote files"
-  note "close: exit code 0 after close, SIGINT and SIGTERM on every screen and with the error box"
+  note "close: exit code 0 after close, SIGINT and SIGTERM on every screen, with an item held or dragged outside, and with the error box"
 }
 
 # The surface pixel a client pixel maps to, as the game does it, for a view of VW x VH at (VX, VY).
