@@ -87,9 +87,12 @@ for licence in Expat OFL-1.1 LGPL-2.1+ Bitstream-Vera; do
     fail "debian/copyright names no $licence"
 done
 depends=$(dpkg-deb -f "$DEB" Depends)
-for dependency in libsdl2-2.0-0 libfontconfig1 'fonts-wine | fonts-dejavu-core'; do
+for dependency in libsdl2-2.0-0 libfontconfig1; do
   [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
+# Tahoma, the face of the game's texts and of its pictures' labels, must come with it, not be
+# an alternative that a desktop's DejaVu already meets.
+sed 's/, */\n/g' <<<"$depends" | grep -qx 'fonts-wine' || fail "fonts-wine is not a plain dependency: $depends"
 note "package: built, linted, desktop entry and metainfo valid"
 
 # --- Install
