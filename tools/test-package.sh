@@ -105,12 +105,14 @@ installed "$PACKAGE" || fail "the package is not installed"
 dpkg-query -L "$PACKAGE" >"$WORK/owned"
 
 # --- Start it from the desktop entry's command, in a folder of no meaning to it
+# SDL is sent to ALSA for its sound, as on a machine without a sound server: ALSA writes lines of
+# noise on a machine without a sound card (as this one may be), which the game keeps off stderr.
 exec_line=$(sed -n 's/^Exec=//p' "$ENTRY" | head -n1)
 read -r -a command <<<"${exec_line//%[a-zA-Z]/}"
 [ ${#command[@]} -gt 0 ] || fail "no Exec line in $ENTRY"
 start_x 1600x1000
 mkdir -p "$WORK/elsewhere"
-(cd "$WORK/elsewhere" && exec "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
+(cd "$WORK/elsewhere" && exec env SDL_AUDIODRIVER=alsa "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 poll 10 find_window || fail "no window titled VORANKA from '$exec_line'"
 poll 5 settled || fail "the window did not settle"
@@ -139,6 +141,22 @@ GAME_PID=
 [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(head -n 5 "$WORK/game.err")"
 [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into its starting folder"
 note "package: installed, started from '$exec_line', menu shown, nothing printed"
+
+# --- The program the launcher starts, in a folder without pictures: with the sound drivers'
+# noise kept off stderr as before, its own error still gets there.
+program=$(sed -n "s/^exec '\([^']*\)'.*/\1/p" "${command[0]}")
+[ -n "$program" ] && [ -x "$program" ] || fail "no program named in the launcher ${command[0]}"
+mkdir -p "$WORK/nopictures"
+(cd "$WORK/nopictures" && exec env SDL_AUDIODRIVER=alsa "$program") >"$WORK/game.out" 2>"$WORK/game.err" &
+GAME_PID=$!
+poll 10 grep -q 'Cannot open file' "$WORK/game.err" || fail "no error on stderr without the pictures"
+kill -TERM "$GAME_PID"
+poll 5 game_gone || fail "the game did not end on SIGTERM with its error box open"
+wait "$GAME_PID"
+GAME_PID=
+[ "$(cat "$WORK/game.err")" = "Cannot open file obr/0.bmp" ] ||
+  fail "stderr without the pictures: $(head -n 5 "$WORK/game.err")"
+note "package: without its pictures, the program's error and nothing else reached stderr"
 
 # --- Purge: no file of it left; a folder left must belong to another package
 remove_all
