@@ -60,6 +60,15 @@ done
 expected_pictures=$( (seq -f '%g.bmp' 0 21; seq -f 'v%g.bmp' 1 13) | sort)
 [ "$(ls "$FILES$DATA/obr" | sort)" = "$expected_pictures" ] ||
   fail "the pictures in $DATA/obr are: $(ls "$FILES$DATA/obr" | tr '\n' ' ')"
+# The generator draws the same bytes on every run: the package's pictures are those of obr/, which
+# the desktop build's generator draws (again, where it is newer than they are).
+voranka_make_pictures build
+[ -f obr/.complete ] || fail "no pictures in obr/ to hold the package's against: ./run or ./test draws them"
+differing=
+for picture in $expected_pictures; do
+  cmp -s "$FILES$DATA/obr/$picture" "obr/$picture" || differing+=" $picture"
+done
+[ -z "$differing" ] || fail "the package's pictures differ from those in obr/:$differing"
 for size in 48 64 128 256 512; do
   icon=$FILES/usr/share/icons/hicolor/${size}x${size}/apps/voranka.png
   [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] ||
