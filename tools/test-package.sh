@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package as a school's computer meets it: built into dist/, linted, its desktop entry
-# and store metadata validated, installed on this machine, started from its menu entry's command
+# and store metadata validated, its pictures held byte for byte against those the desktop build's
+# generator draws into obr/, installed on this machine, started from its menu entry's command
 # under a private X display until the menu shows, then purged, with no file of it left behind.
-# Needs root (or sudo) for installing; leaves the machine as it found it, also on failure.
+# Needs root (or sudo) for installing. What the run installs it purges again, also on failure:
+# the package and every package apt installed beside it. The tools the run needs (the build's and
+# the linter's packages, Xvfb and the like) stay installed; a voranka installed before the run is
+# purged at the start and not put back. The package stays in dist/, its build in build-package/.
 set -u
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -42,10 +46,11 @@ DEB=dist/${PACKAGE}_${VERSION}_amd64.deb
 lintian --fail-on error,warning build-package/*.changes build-package/*.dsc >"$WORK/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'running with root' "$WORK/lintian.log")"
 grep -q '^[EW]:' "$WORK/lintian.log" && fail "lintian: $(grep '^[EW]:' "$WORK/lintian.log")"
-# An override stands only under a comment that gives its reason.
+# An override stands only under a comment that gives its reason: a '#' line with words on it.
 for overrides in debian/*lintian-overrides debian/source/lintian-overrides; do
   [ -f "$overrides" ] || continue
-  unexplained=$(awk '/^#/ { reason = 1; next } NF && !reason { print } { reason = 0 }' "$overrides")
+  unexplained=$(awk '/^#/ { if (/^#[[:space:]#]*[^[:space:]#]/) reason = 1; next }
+                     NF && !reason { print } { reason = 0 }' "$overrides")
   [ -z "$unexplained" ] || fail "$overrides: an override without its reason: $unexplained"
 done
 
