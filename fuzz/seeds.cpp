@@ -1,9 +1,17 @@
-// Writes the fuzzers' seed corpora: voranka_fuzz_seeds DIR writes DIR/bitmap (the fixture
-// pictures, one file of every accepted variant and the malformed matrix) and DIR/game (short
-// event scripts that reach every screen).
+// Writes the fuzzers' seed corpora: voranka_fuzz_seeds DIR MAX_BYTES [ROOT] writes DIR/bitmap and
+// DIR/game. The bitmap seeds are one file of every accepted variant and the malformed matrix, the
+// fixture pictures at a sixteenth of their size and, when ROOT holds the game's pictures in
+// ROOT/obr, each of those shrunk to at most 48 pixels a side and written in the accepted variants
+// in turn. No bitmap seed is longer than MAX_BYTES, the bitmap fuzzer's -max_len: the fuzzer would
+// cut a longer one short of its pixel data, and the decoder would only ever refuse it. The game
+// seeds are short event scripts that reach every screen.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
+#include "shell/catalogue.h"
 #include "tests/bitmap_cases.h"
 #include "tests/harness.h"
 #include "tests/player.h"
@@ -32,28 +40,91 @@ void Click(std::vector<std::uint8_t>& s, int x, int y, int ticks = 1) {
   Event(s, E::Tick);
 }
 
+// The picture at most `side` pixels on its longer side, every pixel taken from the original.
+voranka::Bitmap Shrink(const voranka::Bitmap& picture, int side) {
+  const int step = std::max((std::max(picture.width, picture.height) + side - 1) / side, 1);
+  voranka::Bitmap small;
+  small.width = std::max(picture.width / step, 1);
+  small.height = std::max(picture.height / step, 1);
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      small.pixels.push_back(
+          picture.pixels[static_cast<size_t>(y * step) * static_cast<size_t>(picture.width) +
+                         static_cast<size_t>(x * step)]);
+  return small;
+}
+
+// A colour picture in the given variant; palettised variants take each pixel's brightness as
+// its palette index.
+std::vector<std::uint8_t> EncodeAs(voranka::testing::BmpLayout layout, voranka::Bitmap picture) {
+  layout.width = picture.width;
+  layout.height = layout.height < 0 ? -picture.height : picture.height;
+  if (layout.bits <= 8) {
+    for (voranka::Pixel& p : picture.pixels) {
+      const int light = (voranka::RedOf(p) * 3 + voranka::GreenOf(p) * 6 + voranka::BlueOf(p)) / 10;
+      p = static_cast<voranka::Pixel>(light >> (8 - layout.bits));
+    }
+  }
+  return voranka::testing::EncodeBmp(layout, picture);
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using E = voranka::testing::PlayerEvent;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: voranka_fuzz_seeds DIR\n");
+  if (argc < 3 || argc > 4 || std::atol(argv[2]) <= 0) {
+    std::fprintf(stderr, "usage: voranka_fuzz_seeds DIR MAX_BYTES [ROOT]\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];
+  const size_t maxBytes = static_cast<size_t>(std::atol(argv[2]));
   std::filesystem::create_directories(dir / "bitmap");
   std::filesystem::create_directories(dir / "game");
-  voranka::testing::TempDir fixtures;
-  voranka::testing::WriteFixturePictures(fixtures.path());
-  for (const auto& entry : std::filesystem::directory_iterator(fixtures.path() / "obr"))
-    std::filesystem::copy_file(entry.path(),
-                               dir / "bitmap" / ("fixture-" + entry.path().filename().string()),
-                               std::filesystem::copy_options::overwrite_existing);
   int n = 0;
-  for (const auto& cases :
-       {voranka::testing::ValidBmpCases(), voranka::testing::MalformedBmpCases()})
-    for (const auto& c : cases)
-      Write(dir / "bitmap" / ("case-" + std::to_string(n++) + ".bmp"), c.file);
+  // A seed that is a picture must also decode, or it would only test the refusals.
+  const auto seed = [&](const std::string& name, const std::vector<std::uint8_t>& bytes,
+                        bool picture) {
+    if (bytes.size() > maxBytes) {
+      std::fprintf(stderr, "bitmap seed %s has %zu bytes, more than %zu\n", name.c_str(),
+                   bytes.size(), maxBytes);
+      std::exit(1);
+    }
+    try {
+      if (picture) voranka::DecodeBmp(bytes);
+    } catch (const voranka::GameError& e) {
+      std::fprintf(stderr, "bitmap seed %s: %s\n", name.c_str(), e.what());
+      std::exit(1);
+    }
+    Write(dir / "bitmap" / name, bytes);
+    ++n;
+  };
+  try {
+    const std::vector<voranka::testing::BmpCase> variants = voranka::testing::ValidBmpCases();
+    for (const auto& c : variants) seed("case-" + std::to_string(n) + ".bmp", c.file, true);
+    for (const auto& c : voranka::testing::MalformedBmpCases())
+      seed("case-" + std::to_string(n) + ".bmp", c.file, false);
+    voranka::testing::TempDir fixtures;
+    voranka::testing::WriteSmallFixturePictures(fixtures.path(), 16);
+    for (int k = 0; k < voranka::PictureCount; ++k)
+      seed("fixture-" + std::to_string(k) + ".bmp",
+           ReadFile(fixtures.path() / voranka::PictureFileName(k)), true);
+    for (int k = 0; argc == 4 && k < voranka::PictureCount; ++k) {
+      const std::string name = voranka::PictureFileName(k);
+      const voranka::Bitmap picture =
+          voranka::LoadBitmapFile(argv[3] / std::filesystem::path(name), name);
+      const auto& variant = variants[static_cast<size_t>(k) % variants.size()];
+      seed("picture-" + std::to_string(k) + ".bmp", EncodeAs(variant.layout, Shrink(picture, 48)),
+           true);
+    }
+  } catch (const voranka::GameError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 
   std::vector<std::uint8_t> memory, sorting, failing;
   Event(failing, E::FailingTick);
@@ -76,6 +147,6 @@ int main(int argc, char** argv) {
   Write(dir / "game" / "memory", memory);
   Write(dir / "game" / "sorting", sorting);
   Write(dir / "game" / "failing", failing);
-  std::printf("%d bitmap seeds, 3 game seeds in %s\n", n + voranka::PictureCount, dir.c_str());
+  std::printf("%d bitmap seeds, 3 game seeds in %s\n", n, dir.c_str());
   return 0;
 }

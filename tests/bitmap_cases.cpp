@@ -182,7 +182,7 @@ std::vector<BmpCase> ValidBmpCases() {
         decoded.pixels.push_back(index < used ? PaletteColour(index) : Black);
       }
     }
-    cases.push_back({v.name, EncodeBmp(l, picture), std::move(decoded)});
+    cases.push_back({v.name, EncodeBmp(l, picture), std::move(decoded), l});
   }
   return cases;
 }
@@ -190,7 +190,7 @@ std::vector<BmpCase> ValidBmpCases() {
 std::vector<BmpCase> MalformedBmpCases() {
   std::vector<BmpCase> cases;
   const auto add = [&](const BmpCase& base, const std::string& what, std::vector<std::uint8_t> f) {
-    cases.push_back({base.name + ": " + what, std::move(f), {}});
+    cases.push_back({base.name + ": " + what, std::move(f), {}, {}});
   };
   for (const BmpCase& base : ValidBmpCases()) {
     const std::vector<std::uint8_t>& good = base.file;

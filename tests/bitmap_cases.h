@@ -37,7 +37,8 @@ std::vector<std::uint8_t> EncodeBmp(const BmpLayout& layout, const Bitmap& pictu
 struct BmpCase {
   std::string name;
   std::vector<std::uint8_t> file;
-  Bitmap decoded;  // what the decoder must make of it (valid cases only)
+  Bitmap decoded;    // what the decoder must make of it (valid cases only)
+  BmpLayout layout;  // the layout the file was written in (valid cases only)
 };
 
 // One case per accepted variant, with the pixels it decodes to.

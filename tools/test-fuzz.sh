@@ -21,13 +21,15 @@ valgrind --quiet --error-exitcode=1 --track-origins=yes \
 echo "== Fuzzers and soak (clang, sanitizers)"
 CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
   -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=OFF
+# The bitmap fuzzer's longest input. The seed writer keeps every bitmap seed within it (small
+# versions of the pictures in obr/ among them), since a seed cut to it would lose its pixel data.
+bitmap_max_len=16384
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-build-fuzz/fuzz/voranka_fuzz_seeds "$seeds"
-cp obr/*.bmp "$seeds/bitmap/" 2>/dev/null || true
+build-fuzz/fuzz/voranka_fuzz_seeds "$seeds" "$bitmap_max_len" .
 mkdir -p build-fuzz/corpus/bitmap build-fuzz/corpus/game
-(cd build-fuzz && fuzz/voranka_fuzz_bitmap -max_len=16384 -max_total_time="$FUZZ_SECONDS" \
-  -print_final_stats=1 corpus/bitmap seeds/bitmap 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE')
+(cd build-fuzz && fuzz/voranka_fuzz_bitmap -max_len="$bitmap_max_len" \
+  -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 corpus/bitmap seeds/bitmap 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE')
 (cd build-fuzz && fuzz/voranka_fuzz_game -max_len=3000 -max_total_time=$((FUZZ_SECONDS / 3)) \
   -print_final_stats=1 corpus/game seeds/game 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE|after')
 build-fuzz/fuzz/voranka_soak "$SOAK_TICKS"
