@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/host.h"
@@ -125,7 +126,9 @@ TEST(Bitmap, SidesUpTo16384AndPixelsUpToTheLimit) {
   EXPECT_THROW(DecodeBmp(small, 15), GameError);
 }
 
-// Every broken file is refused with the one error, or decodes to the size its header gives.
+// Every broken file is refused with the one error, or decodes to the size its header gives with
+// every pixel set from the file alone: a second decode of the same bytes gives the same pixels,
+// each 0x00RRGGBB. (Under valgrind, a pixel the decoder never wrote shows up in these compares.)
 TEST(Bitmap, MalformedMatrixIsRefusedOrDecodedWhole) {
   int refused = 0;
   const auto cases = testing::MalformedBmpCases();
@@ -136,6 +139,14 @@ TEST(Bitmap, MalformedMatrixIsRefusedOrDecodedWhole) {
       EXPECT_GT(b.height, 0) << c.name;
       EXPECT_EQ(b.pixels.size(), static_cast<size_t>(b.width) * static_cast<size_t>(b.height))
           << c.name;
+      const Bitmap again = DecodeBmp(c.file);
+      EXPECT_TRUE(
+          again.pixels.size() == b.pixels.size() &&
+          std::memcmp(again.pixels.data(), b.pixels.data(), b.pixels.size() * sizeof(Pixel)) == 0)
+          << c.name << ": two decodes differ";
+      EXPECT_TRUE(std::none_of(b.pixels.begin(), b.pixels.end(),
+                               [](Pixel p) { return (p & 0xff000000u) != 0; }))
+          << c.name << ": a pixel beyond 0x00RRGGBB";
     } catch (const GameError& e) {
       EXPECT_STREQ(e.what(), "Bitmap image is not valid") << c.name;
       ++refused;
