@@ -23,6 +23,9 @@ VORANKA_TEST_PACKAGES=(
   "${VORANKA_WEB_PACKAGES[@]}" chromium
   "${VORANKA_FUZZ_PACKAGES[@]}"
 )
+# npm, which installs the browser tests' playwright-core: Debian's, and only where there is no npm
+# at all. A Node.js from elsewhere (NodeSource's) brings its own npm, and Debian's conflicts with it.
+command -v npm >/dev/null 2>&1 || VORANKA_TEST_PACKAGES+=(npm)
 # What building, checking and installing the Debian package adds.
 VORANKA_PACKAGE_PACKAGES=(
   build-essential dpkg-dev debhelper libfreetype-dev lintian desktop-file-utils appstream

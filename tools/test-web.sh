@@ -18,5 +18,6 @@ voranka_web_site build-web build-web/site "$native"
 
 echo "== Site tests in headless chromium"
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+# One file: node runs its tests one after another.
 VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
-  timeout 900 node --test --test-concurrency=1 tests/web/site.test.mjs
+  timeout 900 node --test tests/web/site.test.mjs
