@@ -57,17 +57,16 @@ void PictureCollectionItem::Prepare(Bitmap&& picture) {
 
 void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) {
   std::vector<std::uint8_t> buffer;  // each file's bytes in turn
+  // The pixels of pictures 0..k-1 as this run loaded them: what the finished catalogue will hold
+  // besides picture k. An earlier failed run's pictures in entries k and on are replaced before
+  // the run completes, so they do not count.
+  std::int64_t loaded = 0;
   for (int k = 0; k < PictureCount; ++k) {
     list.Items.emplace_back();
     PictureCollectionItem& entry = list.Items[static_cast<size_t>(k)];
     entry.prepared.reset();  // replaced by this run's picture k
-    // What the other entries already hold counts against the budget.
-    std::int64_t held = 0;
-    for (const PictureCollectionItem& other : list.Items) {
-      if (other.prepared) held += static_cast<std::int64_t>(other.prepared->pixels.size());
-    }
     const std::int64_t room =
-        CatalogueBudgetBytes / static_cast<std::int64_t>(sizeof(Pixel)) - held;
+        CatalogueBudgetBytes / static_cast<std::int64_t>(sizeof(Pixel)) - loaded;
     const std::string name = PictureFileName(k);
     try {
       Bitmap picture = LoadBitmapFile(root / name, name, room, buffer);
@@ -77,6 +76,7 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) 
         entry.Transparent = false;
       }
       entry.Prepare(std::move(picture));
+      loaded += static_cast<std::int64_t>(entry.prepared->pixels.size());
     } catch (const std::bad_alloc&) {
       throw GameError("Surface cannot be made");
     }

@@ -15,7 +15,7 @@ namespace voranka {
 constexpr int PictureCount = 35;
 
 // The whole catalogue holds at most this many bytes of decoded pixels; the picture that would
-// pass it is refused as not valid.
+// take the pictures loaded so far in its run past it is refused as not valid.
 constexpr std::int64_t CatalogueBudgetBytes = std::int64_t{256} << 20;
 
 struct PictureCollectionItem {

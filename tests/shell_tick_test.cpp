@@ -156,34 +156,59 @@ TEST(FirstTick, APictureThatIsNoRegularFileCannotBeOpened) {
   }
 }
 
+// Writes a small file that claims a picture of 8192 x `rows` pixels: one row at 1 bit, claimed
+// `rows` times, in 1024 bytes a row.
+void WriteClaim(const std::filesystem::path& file, int rows) {
+  auto bytes = testing::EncodeBmp({.width = 8192, .height = 1, .bits = 1},
+                                  Bitmap{8192, 1, std::vector<Pixel>(8192, 0)});
+  Put32(bytes, 22, static_cast<std::uint32_t>(rows));
+  bytes.resize(bytes.size() + static_cast<size_t>(rows - 1) * 1024, 0);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 // Small files that claim huge pictures: the catalogue holds at most 256 MB of pixels, two such
 // pictures, and refuses the next one from its header before anything is allocated for it.
 TEST(FirstTick, TheCatalogueKeepsToItsBudget) {
-  BareGame g;
-  WriteFixturePictures(g.dir.path());
-  // One row of 8192 pixels at 1 bit, claimed 4096 times: 2^25 pixels in 4 MB.
-  auto file = testing::EncodeBmp({.width = 8192, .height = 1, .bits = 1},
-                                 Bitmap{8192, 1, std::vector<Pixel>(8192, 0)});
-  file[22] = 0;
-  file[23] = 4096 >> 8;
-  file.resize(file.size() + 4095 * 1024, 0);
-  for (const char* name : {"obr/0.bmp", "obr/1.bmp", "obr/2.bmp"}) {
-    std::ofstream(g.dir.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
-  }
-  EXPECT_EQ(g.tick(), "Bitmap image is not valid");
-  const auto& items = g.game.DXImageList1.Items;
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[1].prepared->pixels.size(), 8192u * 4096u);
-  EXPECT_FALSE(items[2].prepared);
+  {
+    BareGame g;
+    WriteFixturePictures(g.dir.path());
+    // 2^25 pixels in 4 MB each.
+    for (const char* name : {"obr/0.bmp", "obr/1.bmp", "obr/2.bmp"})
+      WriteClaim(g.dir.path() / name, 4096);
+    EXPECT_EQ(g.tick(), "Bitmap image is not valid");
+    const auto& items = g.game.DXImageList1.Items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].prepared->pixels.size(), 8192u * 4096u);
+    EXPECT_FALSE(items[2].prepared);
 
-  // The next run replaces each picture in turn rather than adding to what the last run left.
-  WriteFixturePictures(g.dir.path());
-  std::ofstream(g.dir.path() / "obr/0.bmp", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  EXPECT_EQ(g.tick(), "");
-  EXPECT_EQ(g.host.flips, 1);
+    // The next run replaces each picture in turn rather than adding to what the last run left.
+    WriteFixturePictures(g.dir.path());
+    WriteClaim(g.dir.path() / "obr/0.bmp", 4096);
+    EXPECT_EQ(g.tick(), "");
+    EXPECT_EQ(g.host.flips, 1);
+  }
+  {
+    // Nor does a picture that a failed run left in an entry that this run has yet to reach count:
+    // it is replaced before the loading completes. The failed run leaves 2^22 pixels in entry 5;
+    // the next, with pictures 0 and 1 grown to 8192 x 3800, fills 65,652,026 of the budget's
+    // 67,108,864 pixels, which the old picture 5 would pass.
+    BareGame g;
+    WriteFixturePictures(g.dir.path());
+    WriteClaim(g.dir.path() / "obr/5.bmp", 512);
+    std::filesystem::remove(g.dir.path() / "obr/6.bmp");
+    EXPECT_EQ(g.tick(), "Cannot open file obr/6.bmp");
+    ASSERT_EQ(g.game.DXImageList1.Items[5].prepared->pixels.size(), 8192u * 512u);
+
+    WriteFixturePictures(g.dir.path());
+    for (const char* name : {"obr/0.bmp", "obr/1.bmp"}) WriteClaim(g.dir.path() / name, 3800);
+    EXPECT_EQ(g.tick(), "");
+    const auto& items = g.game.DXImageList1.Items;
+    ASSERT_EQ(items.size(), 7u + 35u);
+    EXPECT_EQ(items[1].prepared->pixels.size(), 8192u * 3800u);
+    EXPECT_EQ(items[5].prepared->pixels.size(), 1u);
+  }
 }
 
 // A write that fails (here: no font to be had) ends its tick; the next tick draws and flips as
