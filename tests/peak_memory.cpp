@@ -1,9 +1,15 @@
 // Measures the peak memory of a first tick over 35 small hostile picture files, each of which
 // claims an 8192 x 4096 picture at 1 bit per pixel (4 MB of file, 128 MB of decoded pixels):
 //   voranka_peak_memory [LIMIT_MB]
-// Prints the peak resident size and the tick's error; exits 1 when the peak reaches the limit.
+// The loading keeps two such pictures, the catalogue's whole budget, and refuses the third. The
+// peak must stay under LIMIT_MB (600 by default, the game's stated ceiling) and under one and a
+// half times the budget, 384 MB: room for the program itself, the fonts and the file buffer
+// beside one copy of each picture, while a second copy of the pictures (a decoded bitmap kept
+// beside the prepared one) would need twice the budget, 512 MB. Prints the peak resident size and
+// the tick's error; exits 1 when the peak reaches either limit.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,7 +20,8 @@
 
 int main(int argc, char** argv) {
   using namespace voranka;
-  const long limitMb = argc > 1 ? std::atol(argv[1]) : 600;
+  const long requiredMb = argc > 1 ? std::atol(argv[1]) : 600;
+  const long oneCopyMb = static_cast<long>(CatalogueBudgetBytes * 3 / 2 >> 20);
   testing::TempDir dir;
   std::filesystem::create_directories(dir.path() / "obr");
   // One row of 8192 pixels, claimed 4096 times.
@@ -39,7 +46,10 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long peakMb = usage.ru_maxrss / 1024;
-  std::printf("35 files of 8192 x 4096 at 1 bit: \"%s\", peak resident %ld MB (limit %ld MB)\n",
-              outcome.c_str(), peakMb, limitMb);
-  return peakMb < limitMb ? 0 : 1;
+  std::printf(
+      "35 files of 8192 x 4096 at 1 bit: \"%s\", peak resident %ld MB (limit %ld MB; one copy of "
+      "the %ld MB budget: under %ld MB)\n",
+      outcome.c_str(), peakMb, requiredMb, static_cast<long>(CatalogueBudgetBytes >> 20),
+      oneCopyMb);
+  return peakMb < std::min(requiredMb, oneCopyMb) ? 0 : 1;
 }

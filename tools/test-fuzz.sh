@@ -12,6 +12,8 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 SOAK_TICKS=${SOAK_TICKS:-100000}
 
 echo "== Peak memory over hostile pictures"
+# Under 600 MB, the stated ceiling; the program also holds the peak under one and a half times the
+# catalogue's 256 MB budget, which a second copy of the pictures would pass.
 build/tests/voranka_peak_memory 600
 
 echo "== valgrind over the bitmap decoder"
