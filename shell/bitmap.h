@@ -22,11 +22,11 @@ constexpr int MaxBitmapSide = 16384;
 
 // Decodes a Windows bitmap straight into 32-bit pixels. Accepted: the Windows headers (40, 52,
 // 56, 108 and 124 bytes) with uncompressed 1-, 4-, 8-, 16-, 24- and 32-bit pixels or 16- and
-// 32-bit bit fields, and the old 12-byte OS/2 header with 1-, 4-, 8- and 24-bit pixels; bottom-up
-// or top-down. A palette index past the palette's end is black. Anything else, a picture of more
-// than `maxPixels` pixels (and never more than MaxBitmapPixels), and any file whose pixel data
-// does not fit in it throw GameError("Bitmap image is not valid") before the pixels are
-// allocated.
+// 32-bit bit fields, stored bottom-up or (with a negative height) top-down; and the old 12-byte
+// OS/2 header with 1-, 4-, 8- and 24-bit pixels, whose height is unsigned: always bottom-up. A
+// palette index past the palette's end is black. Anything else, a picture of more than `maxPixels`
+// pixels (and never more than MaxBitmapPixels), and any file whose pixel data does not fit in it
+// throw GameError("Bitmap image is not valid") before the pixels are allocated.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = MaxBitmapPixels);
 
 // A 24-bit uncompressed bottom-up bitmap file.

@@ -46,7 +46,8 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root);
 
 // Reads and decodes one bitmap file of at most `maxPixels` pixels; `shownName` is the name the
 // open error reports. Only a regular file is opened: a folder, a named pipe or a device is
-// "Cannot open file", never waited on.
+// "Cannot open file", never waited on. A file of more than 64 MiB is refused as not valid before
+// it is read, which at 16 bits per pixel and more allows fewer pixels than MaxBitmapPixels.
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
                       std::int64_t maxPixels = MaxBitmapPixels);
 // The same, reading the file into `buffer`, which a caller loading many files keeps from one to
