@@ -1,16 +1,21 @@
 // A small static web host for the site, as a school's host would serve it: loopback only,
 // gzip for clients that accept it, and validators so that a revisit costs a 304.
-//   node tools/serve.mjs SITE [PORT] [--log]
+//   node tools/serve.mjs SITE [PORT] [--log] [--max-age=SECONDS]
 // PORT 0 picks a free one. The address goes to stdout, and with --log one JSON line per response
-// after it: [status, body bytes, path].
+// after it: [status, body bytes, path]. By default the browser asks again about every file
+// (no-cache); --max-age lets it keep files that long without asking, as GitHub Pages does.
 import { createServer } from 'node:http';
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const root = path.resolve(process.argv[2] || '.');
-const port = Number(process.argv[3] ?? 8000);
-const logging = process.argv.includes('--log'); // one JSON line per response on stdout
+const options = process.argv.slice(2).filter((arg) => arg.startsWith('--'));
+const [site, portArg] = process.argv.slice(2).filter((arg) => !arg.startsWith('--'));
+const root = path.resolve(site || '.');
+const port = Number(portArg ?? 8000);
+const logging = options.includes('--log'); // one JSON line per response on stdout
+const maxAge = options.find((arg) => arg.startsWith('--max-age='))?.slice('--max-age='.length);
+const caching = maxAge ? `max-age=${Number(maxAge)}` : 'no-cache';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -56,7 +61,7 @@ const server = createServer(async (request, response) => {
     const stamp = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': TYPES[extension] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      'Cache-Control': caching,
       ETag: stamp,
       'Last-Modified': stat.mtime.toUTCString(),
       Vary: 'Accept-Encoding',
@@ -101,6 +106,14 @@ async function pack(folder) {
 }
 await pack(root);
 
+server.on('error', (error) => {
+  console.error(
+    error.code === 'EADDRINUSE'
+      ? `serve.mjs: port ${port} on 127.0.0.1 is already in use by another program`
+      : `serve.mjs: cannot serve on 127.0.0.1:${port}: ${error.message}`,
+  );
+  process.exit(1);
+});
 server.listen(port, '127.0.0.1', () => {
   console.log(`http://127.0.0.1:${server.address().port}/`);
 });
