@@ -10,8 +10,9 @@
 //   frame for every redraw, and shows black before the first.
 // - Pointer: positions mapped back with ToSurface; PointerFilter decides which reports reach the
 //   game. A left press, a touch or a pen captures (the page calls setPointerCapture).
-// - Touch: the pointer goes to the finger before the press; quick taps are kept by TapKeeper;
-//   the page passes on the first finger only.
+// - Touch and pen: the pointer goes to the finger or the pen before the press; their quick taps
+//   are kept by TapKeeper (a child taps with a pen as with a finger); the page passes on the first
+//   finger only.
 // - Beep: a WebAudio tone made by the page, never waited for.
 // - Failures: a tick that throws hands its text to the page's error box. No tick runs while it
 //   is open, and closing it fetches the pictures again before the next tick retries.
@@ -182,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE int voranka_pointer_down(int x, int y, int kind, int left) 
   // A finger or a pen has no hover of its own: the pointer goes to it first.
   if (kind != voranka::web::Mouse) page.move(x, y);
   page.pointer.press(left ? Button::Left : Button::Other);
-  if (kind == voranka::web::Touch) page.tap.press();
+  if (kind != voranka::web::Mouse) page.tap.press();
   page.game.DXDraw1MouseDown();
   return left;
 }
@@ -191,7 +192,7 @@ EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, int kind, int left) {
   auto& page = ThePage();
   using Button = voranka::PointerFilter::Button;
   if (!page.pointer.release(left ? Button::Left : Button::Other, page.inside(x, y))) return;
-  if (kind == voranka::web::Touch && !page.tap.release()) return;  // after the next tick
+  if (kind != voranka::web::Mouse && !page.tap.release()) return;  // after the next tick
   page.game.DXDraw1MouseUp();
 }
 

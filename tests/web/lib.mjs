@@ -13,9 +13,11 @@ export const repo = path.resolve(here, '../..');
 export const BAR = 32; // the page's bar above the stage, in CSS pixels
 
 // Serves `root` on a free loopback port; resolves to { url, log, stop }. `log` lists every
-// response: [status, body bytes, path].
-export async function serve(root) {
-  const server = spawn('node', [path.join(repo, 'tools/serve.mjs'), root, '0', '--log'], {
+// response: [status, body bytes, path]. With maxAge (seconds) the browser may keep each file that
+// long without asking the host again.
+export async function serve(root, { maxAge = 0 } = {}) {
+  const options = ['--log', ...(maxAge ? [`--max-age=${maxAge}`] : [])];
+  const server = spawn('node', [path.join(repo, 'tools/serve.mjs'), root, '0', ...options], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const log = [];
@@ -55,9 +57,12 @@ export function launch() {
 }
 
 // A fresh visitor (own cache, own service workers) with the given window size.
-// With countTones, window.tones counts the tones the page starts.
-export async function visit(browser, url, { width = 1022, height = 760 + BAR, touch = false, countTones = false } = {}) {
+// With countTones, window.tones counts the tones the page starts; with requests (an array), the
+// address of every request the visitor makes is added to it, from the first.
+export async function visit(browser, url,
+                            { width = 1022, height = 760 + BAR, touch = false, countTones = false, requests = null } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch });
+  if (requests) context.on('request', (request) => requests.push(request.url()));
   if (countTones)
     await context.addInitScript(() => {
       window.tones = 0;
@@ -142,6 +147,17 @@ export async function fingers(page) {
     up: () => send('touchEnd', []),
     // A tap far shorter than a tick: both sent at once, about a millisecond apart in the page.
     tap: (x, y) => Promise.all([send('touchStart', [{ x, y }]), send('touchEnd', [])]),
+  };
+}
+
+// A pen on the screen, through the DevTools protocol: a mouse event with the pen's pointer type.
+export async function pen(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, x, y) =>
+    cdp.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1, pointerType: 'pen' });
+  return {
+    // A tap far shorter than a tick, as fingers(page).tap.
+    tap: (x, y) => Promise.all([send('mousePressed', x, y), send('mouseReleased', x, y)]),
   };
 }
 

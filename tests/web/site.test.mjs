@@ -53,23 +53,30 @@ test('the first frame is the menu, pixel for pixel the desktop core\'s; hover li
   await context.close();
 });
 
-test('quick touch taps open the memory game and then two cards', async () => {
-  const { context, page } = await lib.visit(browser, fixture.url, { touch: true });
-  await lib.firstFrame(page);
-  const finger = await lib.fingers(page);
-  await finger.tap(500, 300 + BAR);
-  await poll(3, async () => (await lib.shot(page)).at(20, 20) === C[3], 'the memory table');
-  const image = await lib.shot(page);
-  assert.deepEqual([image.at(98, 345), image.at(218, 345)], [C[18], C[18]], 'cards face down');
-  await finger.tap(98, 345 + BAR);
-  await sleep(100);
-  await finger.tap(218, 345 + BAR);
-  const faces = C.slice(6, 18);
-  await poll(3, async () => {
-    const now = await lib.shot(page);
-    return faces.includes(now.at(98, 345)) && faces.includes(now.at(218, 345));
-  }, 'two open cards');
-  await context.close();
+test('quick taps of a finger or a pen open the memory game and then two cards', async () => {
+  for (const [kind, tool] of [['touch', lib.fingers], ['pen', lib.pen]]) {
+    const { context, page } = await lib.visit(browser, fixture.url, { touch: kind === 'touch' });
+    await lib.firstFrame(page);
+    await page.evaluate(() => {
+      window.kinds = new Set();
+      addEventListener('pointerdown', (e) => kinds.add(e.pointerType));
+    });
+    const tip = await tool(page);
+    await tip.tap(500, 300 + BAR);
+    await poll(3, async () => (await lib.shot(page)).at(20, 20) === C[3], `${kind}: the memory table`);
+    const image = await lib.shot(page);
+    assert.deepEqual([image.at(98, 345), image.at(218, 345)], [C[18], C[18]], `${kind}: cards face down`);
+    await tip.tap(98, 345 + BAR);
+    await sleep(100);
+    await tip.tap(218, 345 + BAR);
+    const faces = C.slice(6, 18);
+    await poll(3, async () => {
+      const now = await lib.shot(page);
+      return faces.includes(now.at(98, 345)) && faces.includes(now.at(218, 345));
+    }, `${kind}: two open cards`);
+    assert.deepEqual(await page.evaluate(() => [...kinds]), [kind], 'the pointers the page saw');
+    await context.close();
+  }
 });
 
 test('the left button captures: moves and the release outside the frame reach the game, other buttons do not', async () => {
