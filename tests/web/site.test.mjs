@@ -259,24 +259,47 @@ test('a missing or broken picture shows the error box; once it is back, closing 
   servers.push(host);
   const { context, page } = await lib.visit(browser, host.url);
   const box = page.locator('#error');
+  const text = page.locator('#error-text');
   await box.waitFor({ state: 'visible' });
-  assert.equal(await page.locator('#error-text').textContent(), 'Cannot open file obr/5.bmp.');
+  assert.equal(await text.textContent(), 'Cannot open file obr/5.bmp.');
   const black = await lib.shot(page);
   assert.equal(lib.countColour(black, 0, 0, 1022, 150, '000000'), 1022 * 150, 'black before the first frame');
-  // Modal: no tick while it is open.
+  // Modal: no tick while it is open, and the keyboard reaches nothing behind it.
   const ticks = await page.evaluate(() => vorankaFigures.ticks);
   await sleep(200);
   assert.equal(await page.evaluate(() => vorankaFigures.ticks), ticks);
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Tab');
+    const behind = await page.evaluate(() =>
+      document.activeElement.closest('#bar, #stage') && document.activeElement.outerHTML);
+    assert.equal(behind, null, `Tab ${i + 1} reached the page behind the box`);
+  }
+  await page.locator('#error-ok').focus();
 
+  // Closes the box and waits for the next one; the text is cleared first, as the next may read the
+  // same.
+  const retry = async (expected) => {
+    await text.evaluate((element) => (element.textContent = ''));
+    await page.keyboard.press('Enter');
+    await poll(5, async () => (await text.textContent()) === expected && (await box.isVisible()), `"${expected}"`);
+  };
   writeFileSync(path.join(copy, 'obr/5.bmp'), 'BM broken');
-  await page.keyboard.press('Enter');
-  await poll(5, async () => (await page.locator('#error-text').textContent()) === 'Bitmap image is not valid.'
-    && (await box.isVisible()), 'the broken file reported');
+  await retry('Bitmap image is not valid.');
 
+  // The next visit keeps the site for offline play with the broken picture in it.
+  await page.reload();
+  await box.waitFor({ state: 'visible' });
+  await poll(10, () => page.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker');
+  // Mended on the host: with the network off the box is the cached picture's, with it on the menu
+  // comes.
   cpSync(path.join(site, 'obr/5.bmp'), path.join(copy, 'obr/5.bmp'));
+  await context.setOffline(true);
+  await retry('Bitmap image is not valid.');
+  await context.setOffline(false);
   await page.keyboard.press('Enter');
-  await lib.firstFrame(page);
+  await poll(5, () => page.evaluate(() => vorankaFigures.firstFrame !== null), 'the menu with the mended picture');
   assert.equal(await box.isVisible(), false);
+  assert.equal(await page.evaluate(() => document.querySelector('[inert]')), null, 'the page left inert');
   assert.equal(lib.differing(await lib.shot(page), ref('00-menu')), 0, 'the menu');
   await context.close();
 });
@@ -346,21 +369,29 @@ test('with the network off, a second visit plays; nothing is stored but the site
 test('a new version of the site replaces the old one whole once no page of the old one is open', async () => {
   const copy = path.join(work, 'versions');
   cpSync(site, copy, { recursive: true });
-  const host = await lib.serve(copy);
+  // A host that lets the browser keep its files for ten minutes, as GitHub Pages does.
+  const host = await lib.serve(copy, { maxAge: 600 });
   servers.push(host);
   const { context, page } = await lib.visit(browser, host.url);
   await lib.firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const [old] = await page.evaluate(() => caches.keys());
-  // The next version: another service worker with another digest.
+  // The next version: another service worker with another digest, and a changed file.
   const worker = path.join(copy, 'sw.js');
   writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = '0123456789abcdef'"));
+  const licences = path.join(copy, 'licencie.html');
+  writeFileSync(licences, readFileSync(licences, 'utf8') + '<!-- the next version -->\n');
   await page.reload();
   await lib.firstFrame(page);
   await poll(10, () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null),
     'the new version installed and waiting');
   assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [old, 'voranka-0123456789abcdef'].sort(),
     'the old version still serves its open page');
+  const kept = (cache) => page.evaluate(async (cache) =>
+    (await (await caches.open(cache)).match('licencie.html')).text(), cache);
+  assert.ok((await kept('voranka-0123456789abcdef')).endsWith('<!-- the next version -->\n'),
+    'the new version\'s cache holds the file as the host has it now, not the copy the browser kept');
+  assert.ok(!(await kept(old)).includes('the next version'), 'the old version\'s cache changed');
   // The child closes the page and opens the site again a moment later.
   const next = await context.newPage();
   await page.close();

@@ -5,6 +5,7 @@
 'use strict';
 
 (function () {
+  const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('frame');
   const loading = document.getElementById('loading');
@@ -209,8 +210,10 @@
     else schedule();
   }
 
+  // The box is modal for the keyboard too: the page behind it is inert while it is open.
   function showError(text) {
     boxOpen = true;
+    bar.inert = stage.inert = true;
     clearTimeout(timer);
     timer = 0;
     finger = null;
@@ -223,6 +226,7 @@
   // Closing the box fetches the pictures again; the next tick retries the whole first tick.
   errorOk.addEventListener('click', async () => {
     errorBox.hidden = true;
+    bar.inert = stage.inert = false;
     filesReady = false;
     await fetchFiles(true);
     filesReady = true;

@@ -6,8 +6,12 @@ const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'voranka-' + VERSION;
 
+// Every file straight from the host: a copy the browser kept from the version before (a host may
+// let it keep files for minutes) would mix two versions in one cache.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(
+    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))),
+  );
 });
 
 self.addEventListener('activate', (event) => {
@@ -24,13 +28,28 @@ self.addEventListener('activate', (event) => {
 });
 
 // The site's own files come from this version's cache; anything else (a file that was missing
-// when the cache was filled) from the network.
+// when the cache was filled) from the network. A file the page asks for afresh (it does after its
+// error box, so that a file mended on the host is read) comes from the network first, and from the
+// cache when the network has no good copy. The page itself always comes from the cache, reloaded
+// or not, so that it matches the module and the files the cache holds.
+const AFRESH = new Set(['no-cache', 'reload', 'no-store']);
+
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  event.respondWith(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((cached) => cached || fetch(event.request)),
-  );
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const cached = () => caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }));
+  if (request.mode !== 'navigate' && AFRESH.has(request.cache)) {
+    event.respondWith(
+      fetch(request).then(
+        (response) => (response.ok ? response : cached().then((copy) => copy || response)),
+        (error) =>
+          cached().then((copy) => {
+            if (copy) return copy;
+            throw error;
+          }),
+      ),
+    );
+    return;
+  }
+  event.respondWith(cached().then((copy) => copy || fetch(request)));
 });
