@@ -342,9 +342,8 @@ test('a hidden or blurred page stands still and goes on when shown and focused a
 });
 
 test('with the network off, a second visit plays; nothing is stored but the site\'s own files', async () => {
-  const { context, page } = await lib.visit(browser, real.url);
-  const hosts = new Set();
-  context.on('request', (request) => hosts.add(new URL(request.url()).origin));
+  const requests = [];
+  const { context, page } = await lib.visit(browser, real.url, { requests });
   await lib.firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
@@ -352,6 +351,9 @@ test('with the network off, a second visit plays; nothing is stored but the site
   await lib.firstFrame(page);
   assert.equal(lib.differing(await lib.shot(page), ref('00-menu')), 0, 'the menu, offline');
 
+  assert.equal(requests[0], real.url, 'the first visit seen from its start');
+  assert.ok(requests.includes(real.url + 'voranka.wasm'), 'the module seen');
+  const hosts = new Set(requests.map((url) => new URL(url).origin));
   assert.deepEqual([...hosts], [new URL(real.url).origin], 'requests to other hosts');
   assert.deepEqual(await context.cookies(), []);
   const stored = await page.evaluate(async () => ({
