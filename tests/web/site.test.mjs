@@ -2,7 +2,7 @@
 //   node --test site.test.mjs   (VORANKA_SITE: the site folder; VORANKA_NATIVE: the desktop build)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -402,6 +402,61 @@ test('a new version of the site replaces the old one whole once no page of the o
   await lib.firstFrame(next);
   await poll(5, async () => JSON.stringify(await next.evaluate(() => caches.keys())) === '["voranka-0123456789abcdef"]',
     'only the new version kept');
+  await context.close();
+});
+
+test('the page keeps to the game: no context menu, no scroll or zoom under it; it installs as a landscape app', async () => {
+  const { context, page } = await lib.visit(browser, real.url, { touch: true });
+  await lib.firstFrame(page);
+  // What the page did with each event over the game, seen after its own handlers.
+  await page.evaluate(() => {
+    window.seen = {};
+    for (const type of ['contextmenu', 'touchstart', 'touchmove', 'dblclick', 'wheel'])
+      addEventListener(type, (e) => e.target.id === 'frame' && (seen[type] = e.defaultPrevented));
+  });
+  const [x, y] = [20, 20 + BAR]; // on the menu's backdrop
+  await page.mouse.click(x, y, { button: 'right' });
+  await page.mouse.dblclick(x, y);
+  await page.mouse.move(x, y);
+  await page.mouse.wheel(0, 300);
+  const finger = await lib.fingers(page);
+  await finger.down(x, y);
+  await finger.move(x + 40, y + 40);
+  await finger.up();
+  await poll(2, () => page.evaluate(() => Object.keys(seen).length === 5), 'every event');
+  assert.deepEqual(await page.evaluate(() => seen),
+    { contextmenu: true, touchstart: true, touchmove: true, dblclick: true, wheel: true }, 'cancelled');
+  const style = await page.evaluate(() => {
+    const css = (selector) => getComputedStyle(document.querySelector(selector));
+    return { body: css('body').touchAction, frame: css('#frame').touchAction, overflow: css('body').overflow,
+             viewport: document.querySelector('meta[name=viewport]').content.replace(/\s/g, '').split(',').sort() };
+  });
+  assert.deepEqual(style, {
+    body: 'none', frame: 'none', overflow: 'hidden',
+    viewport: ['initial-scale=1', 'maximum-scale=1', 'user-scalable=no', 'width=device-width'],
+  });
+
+  // The manifest as chromium reads it, and every icon it names, at its size.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const { errors, data } = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(errors, [], 'the manifest read with errors');
+  const manifest = JSON.parse(data);
+  assert.equal(manifest.name, 'VORANKA');
+  assert.equal(manifest.orientation, 'landscape');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display), `display: ${manifest.display}`);
+  const drawn = readdirSync(path.join(site, 'icons')).map((name) => 'icons/' + name);
+  assert.deepEqual(manifest.icons.map((icon) => icon.src).sort(), drawn.sort(), 'the icons named');
+  const links = await page.evaluate(() =>
+    [...document.querySelectorAll('link[rel=icon]')].map((link) => ({ src: link.getAttribute('href'), sizes: link.sizes.value })));
+  for (const icon of [...manifest.icons, ...links]) {
+    const file = Buffer.from(await (await fetch(new URL(icon.src, real.url))).arrayBuffer());
+    assert.equal(file.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', `${icon.src} is a PNG`);
+    assert.equal(`${file.readUInt32BE(16)}x${file.readUInt32BE(20)}`, icon.sizes, `${icon.src}'s size`);
+  }
+  // Installable, but for the visitor's private window.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), [], 'not installable');
   await context.close();
 });
 
