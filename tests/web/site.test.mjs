@@ -447,8 +447,8 @@ test('the page keeps to the game: no context menu, no scroll or zoom under it; i
   assert.ok(['fullscreen', 'standalone'].includes(manifest.display), `display: ${manifest.display}`);
   const drawn = readdirSync(path.join(site, 'icons')).map((name) => 'icons/' + name);
   assert.deepEqual(manifest.icons.map((icon) => icon.src).sort(), drawn.sort(), 'the icons named');
-  const links = await page.evaluate(() =>
-    [...document.querySelectorAll('link[rel=icon]')].map((link) => ({ src: link.getAttribute('href'), sizes: link.sizes.value })));
+  const links = await page.evaluate(() => [...document.querySelectorAll('link[rel=icon]')]
+    .map((link) => ({ src: link.getAttribute('href'), sizes: link.sizes.value })));
   for (const icon of [...manifest.icons, ...links]) {
     const file = Buffer.from(await (await fetch(new URL(icon.src, real.url))).arrayBuffer());
     assert.equal(file.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', `${icon.src} is a PNG`);
@@ -458,6 +458,17 @@ test('the page keeps to the game: no context menu, no scroll or zoom under it; i
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), [], 'not installable');
   await context.close();
+});
+
+test('every licence the licences page links to is in the site', async () => {
+  const page = await (await fetch(new URL('licencie.html', real.url))).text();
+  const links = [...page.matchAll(/href="(licenses\/[^"]+)"/g)].map((match) => match[1]);
+  assert.ok(links.length >= 3, `links: ${links}`);
+  for (const link of links) {
+    const response = await fetch(new URL(link, real.url));
+    assert.equal(response.status, 200, link);
+    assert.ok((await response.text()).length > 200, `${link} is empty`);
+  }
 });
 
 test('the fullscreen button asks for fullscreen', async () => {
