@@ -1,8 +1,10 @@
 // The web version in Debian's headless chromium, against the built site on a loopback host:
 //   node --test site.test.mjs   (VORANKA_SITE: the site folder; VORANKA_NATIVE: the desktop build)
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { once } from 'node:events';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -469,6 +471,20 @@ test('every licence the licences page links to is in the site', async () => {
     assert.equal(response.status, 200, link);
     assert.ok((await response.text()).length > 200, `${link} is empty`);
   }
+});
+
+test('the host says in one line that its port is taken, and fails', async () => {
+  const taken = createServer().listen(0, '127.0.0.1');
+  await once(taken, 'listening');
+  const port = taken.address().port;
+  const run = spawnSync('node', [path.join(lib.repo, 'tools/serve.mjs'), site, String(port)], {
+    encoding: 'utf8',
+    timeout: 20000,
+  });
+  taken.close();
+  assert.notEqual(run.status, 0);
+  assert.equal(run.stdout, '');
+  assert.match(run.stderr, new RegExp(`^serve\\.mjs: port ${port} on 127\\.0\\.0\\.1 is already in use[^\\n]*\\n$`));
 });
 
 test('the fullscreen button asks for fullscreen', async () => {
