@@ -65,7 +65,7 @@ fonts licence with the DejaVu changes in the public domain: <a href=\"licenses/f
   stb=$(sed -n 's/^STB_INCLUDE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")/stb_truetype.h
   { head -n1 "$stb" | sed 's|^// ||'; echo; sed -n '/^This software is available under 2 licenses/,/^\*\//p' "$stb" | sed '$d'; } \
     >"$site/licenses/stb_truetype.txt"
-  [ -s "$site/licenses/stb_truetype.txt" ] || { echo "No licence found in $stb" >&2; return 1; }
+  grep -q 'MIT License' "$site/licenses/stb_truetype.txt" || { echo "No licence found in $stb" >&2; return 1; }
   FONT="$font" FONT_TEXT="$font_text" python3 - "$site/licencie.html" <<'PY'
 import os, sys
 path = sys.argv[1]
