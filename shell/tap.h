@@ -1,20 +1,20 @@
-// A child's quick tap on a touch screen is never lost. The latch forgets a press whose release
-// comes before any tick has seen it; for a touch that release is held back and reported only
-// after the next tick, so that tick sees the press. Mouse clicks keep the latch's own rule and do
-// not come through here.
+// A child's quick tap with a finger or a pen is never lost. The latch forgets a press whose
+// release comes before any tick has seen it; for a tap that release is held back and reported
+// only after the next tick, so that tick sees the press. Mouse clicks keep the latch's own rule
+// and do not come through here.
 #pragma once
 
 namespace voranka {
 
 class TapKeeper {
  public:
-  // A touch went down (and is reported at once).
+  // A finger or a pen went down (and is reported at once).
   void press() {
     seen_ = false;
     held_ = false;
   }
 
-  // The touch was lifted. True when the release is reported now; false when it waits for the
+  // It was lifted. True when the release is reported now; false when it waits for the
   // next tick.
   bool release() {
     held_ = !seen_;
@@ -34,7 +34,7 @@ class TapKeeper {
   bool holding() const { return held_; }
 
  private:
-  bool seen_ = true;  // no touch is waiting to be seen
+  bool seen_ = true;  // no tap is waiting to be seen
   bool held_ = false;
 };
 
