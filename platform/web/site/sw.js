@@ -6,11 +6,12 @@ const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'voranka-' + VERSION;
 
-// Every file straight from the host: a copy the browser kept from the version before (a host may
-// let it keep files for minutes) would mix two versions in one cache.
+// Every file as the host has it now: a copy the browser kept from the version before (a host may
+// let it keep files for minutes) would mix two versions in one cache. The browser's copy is
+// checked with the host first, so a file the page has just fetched is not sent twice.
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))),
+    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })))),
   );
 });
 
