@@ -1,7 +1,6 @@
 #include "shell/damage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace voranka {
@@ -20,19 +19,6 @@ int TileTop(int r) {
 }
 int TileBottom(int r) {
   return std::min((r + 1) * TileSize, SurfaceHeight);
-}
-
-// The runs of set bits in `mask` as [first, end) column pairs, lowest first.
-template <typename Visit>
-void ForEachRun(std::uint64_t mask, Visit visit) {
-  while (mask) {
-    const int first = std::countr_zero(mask);
-    const std::uint64_t shifted = mask >> first;
-    const int length = shifted == ~std::uint64_t{0} ? 64 : std::countr_one(shifted);
-    visit(first, first + length);
-    if (first + length >= 64) break;
-    mask &= ~std::uint64_t{0} << (first + length);
-  }
 }
 
 }  // namespace

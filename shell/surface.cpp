@@ -1,7 +1,6 @@
 #include "shell/surface.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "shell/text.h"
 
@@ -81,20 +80,14 @@ void Surface::lay() const {
   } else {
     // The same background as the pixels hold: only the tiles painted on since can differ.
     for (int r = 0; r < TileRows; ++r) {
-      std::uint64_t columns = painted_[static_cast<size_t>(r)];
       const int top = r * TileSize, bottom = std::min(top + TileSize, SurfaceHeight);
-      while (columns) {
-        // One run of painted tiles, columns c0 up to c1.
-        const int c0 = std::countr_zero(columns);
-        const std::uint64_t rest = ~(columns >> c0);
-        const int c1 = rest ? c0 + std::countr_zero(rest) : 64;
-        columns &= c1 >= 64 ? 0 : ~std::uint64_t{0} << c1;
+      ForEachRun(painted_[static_cast<size_t>(r)], [&](int c0, int c1) {
         const int left = c0 * TileSize, right = std::min(c1 * TileSize, SurfaceWidth);
         for (int row = top; row < bottom; ++row) {
           const size_t at = static_cast<size_t>(row) * SurfaceWidth + left;
           std::copy_n(background.pixels.data() + at, right - left, pixels_.data() + at);
         }
-      }
+      });
     }
   }
   laid_ = pending_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,6 +73,19 @@ constexpr int TileSize = 16;
 constexpr int TileColumns = (SurfaceWidth + TileSize - 1) / TileSize;
 constexpr int TileRows = (SurfaceHeight + TileSize - 1) / TileSize;
 static_assert(TileColumns <= 64, "one tile row is one 64-bit mask");
+
+// The runs of set bits in `mask` as [first, end) column pairs, lowest first.
+template <typename Visit>
+void ForEachRun(std::uint64_t mask, Visit visit) {
+  while (mask) {
+    const int first = std::countr_zero(mask);
+    const std::uint64_t shifted = mask >> first;
+    const int length = shifted == ~std::uint64_t{0} ? 64 : std::countr_one(shifted);
+    visit(first, first + length);
+    if (first + length >= 64) break;
+    mask &= ~std::uint64_t{0} << (first + length);
+  }
+}
 
 // What the verbs have painted since the frame's background: the opaque picture last drawn over
 // the whole surface at (0, 0), the tiles that every later verb touched, and for each tile a
