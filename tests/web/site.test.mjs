@@ -172,20 +172,25 @@ test('a sorting item falls at 36 to 37.04 px/s and a finger drags it into its co
   const first = await sample();
   await sleep(5000);
   const second = await sample();
-  // The machine itself now and then runs no timer for tens of milliseconds (seen in a plain node
-  // loop here too); a tick delayed so is not caught up, by the pacing rule. The page's record of
-  // when each tick began tells those stalls apart from a pace that is off: a pace of 28 or 33 ms
-  // stays in the speed, only waits beyond 40 ms are taken out, and they may not be a fifth of the
-  // time.
-  const starts = (await page.evaluate(() => vorankaFigures.tickAt)).filter((t) => t >= first.t && t <= second.t);
-  let stalled = 0;
-  for (let i = 1; i < starts.length; i++) if (starts[i] - starts[i - 1] > 40) stalled += starts[i] - starts[i - 1] - 27;
-  const span = second.t - first.t;
-  const raw = ((second.y - first.y) * 1000) / span;
-  const speed = ((second.y - first.y) * 1000) / (span - stalled);
-  console.log(`fall speed: ${raw.toFixed(2)} px/s; ${speed.toFixed(2)} px/s without ${stalled.toFixed(0)} ms of stalls`);
-  assert.ok(stalled < span / 5, `the page stood still for ${stalled.toFixed(0)} of ${span.toFixed(0)} ms`);
-  assert.ok(speed >= 36 && speed <= 37.04 * 1.01, `fell at ${speed.toFixed(2)} px/s (${raw.toFixed(2)} px/s in all)`);
+  // The machine itself now and then wakes a program late, by a few milliseconds up to a whole
+  // second (a plain node timer loop here shows it too), and by the pacing rule a late tick is not
+  // caught up; so the seconds between two screenshots say as much about the machine as about the
+  // game. The speed is therefore the item's pixels a tick, from the two screenshots and the
+  // page's record of when each tick began between them, times the ticks a second of the pace,
+  // the typical interval between two ticks. A pace that is off (28 ms, or 33 ms on a display's
+  // beat) moves the typical interval, and no tick may come early to catch up.
+  const starts = (await page.evaluate(() => vorankaFigures.tickAt)).filter((t) => t > first.t && t <= second.t);
+  const intervals = starts.slice(1).map((t, i) => t - starts[i]).sort((a, b) => a - b);
+  const pace = intervals[Math.floor(intervals.length / 2)];
+  const fell = second.y - first.y;
+  const raw = (fell * 1000) / (second.t - first.t);
+  const speed = ((fell / starts.length) * 1000) / pace;
+  console.log(`fall speed: ${speed.toFixed(2)} px/s at a pace of ${pace.toFixed(1)} ms ` +
+    `(${raw.toFixed(2)} px/s by the clock, ${fell} px in ${starts.length} ticks)`);
+  // A screenshot shows the frame of a tick a little before or after the moment it is taken.
+  assert.ok(Math.abs(fell - starts.length) <= 3, `${fell} px in ${starts.length} ticks`);
+  assert.ok(intervals[0] >= 25.5, `a tick ${intervals[0].toFixed(1)} ms after the one before`);
+  assert.ok(speed >= 36 && speed <= 37.04 * 1.01, `fell at ${speed.toFixed(2)} px/s`);
 
   const item = second.image.at(460, second.y + 50);
   const picture = C.indexOf(item);
