@@ -255,8 +255,17 @@ void Desktop::report(const std::string& text) {
   endCapture();
   // No tick runs until the box is closed. Where the box cannot be made (no font to write its
   // text in), the system's own box reports, and blocks the loop while it is open.
-  if (!box_.open(window_, ErrorBoxText(text)))
+  if (!box_.open(window_, ErrorBoxText(text))) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", ErrorBoxText(text).c_str(), window_);
+    takeFocus();  // it was closed just now, by the player's hand
+  }
+}
+
+// Raises the game's window and gives it the input focus. Without a window manager nobody else
+// would: a window that goes away leaves the focus nowhere.
+void Desktop::takeFocus() {
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
 }
 
 // While the error box is open the game's window is repainted and can be closed, but its
@@ -264,8 +273,12 @@ void Desktop::report(const std::string& text) {
 bool Desktop::handleBox(const SDL_Event& event) {
   if (!box_.isOpen()) return false;
   if (box_.owns(event)) {
+    // Closed while it had the focus, the box hands it back to the game's window, whether or not
+    // a window manager would: the retry then runs at once. Closed while another program has the
+    // focus, it leaves the focus there.
+    const bool focused = box_.focused();
     box_.handle(event);
-    if (!box_.isOpen()) SDL_RaiseWindow(window_);
+    if (!box_.isOpen() && focused) takeFocus();
     return true;
   }
   switch (event.type) {

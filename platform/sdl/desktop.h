@@ -51,6 +51,7 @@ class Desktop final : public Host {
   void tick(Game& game, std::uint32_t now);
   void report(const std::string& text);
   bool handleBox(const SDL_Event& event);
+  void takeFocus();
   bool pointerInside(int x, int y) const;
   bool reallyInside(int x, int y) const;
   void endCapture();

@@ -89,6 +89,10 @@ bool ErrorBox::owns(const SDL_Event& event) const {
   }
 }
 
+bool ErrorBox::focused() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 void ErrorBox::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:

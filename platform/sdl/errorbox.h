@@ -1,7 +1,8 @@
 // The error box: a small window of its own titled "Error" with the failure's text and an OK
 // button, modal over the game's window. It lives inside the game's event loop, so that loop goes
 // on repainting the game's window and seeing its close while the box is open; no tick runs until
-// the box is closed (OK, Return, Escape, Space or its close box).
+// the box is closed (OK, Return, Escape, Space or its close box). Closed while it has the focus,
+// it hands the focus back to the game's window, also where no window manager would.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +25,8 @@ class ErrorBox {
   // text): the caller then reports the failure another way.
   bool open(SDL_Window* owner, const std::string& text);
   bool isOpen() const { return window_ != nullptr; }
+  // Whether the box has the input focus.
+  bool focused() const;
   // Whether the event belongs to the box's window.
   bool owns(const SDL_Event& event) const;
   // Handles one of the box's own events; it may close the box.

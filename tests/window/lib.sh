@@ -47,7 +47,8 @@ poll() {
   done
 }
 
-# start_x WIDTHxHEIGHT: a private X server on a free display, with openbox managing its windows.
+# start_x WIDTHxHEIGHT [bare]: a private X server on a free display, with openbox managing its
+# windows, or with no window manager at all (bare), as in a kiosk session.
 start_x() {
   local attempt
   for attempt in 1 2 3; do
@@ -63,6 +64,10 @@ start_x() {
     XVFB_PID=
   done
   [ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  if [ "${2:-}" = bare ]; then
+    xdotool mousemove 0 0
+    return
+  fi
   mkdir -p "$WORK/home"
   for attempt in 1 2 3; do
     HOME="$WORK/home" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
@@ -74,6 +79,17 @@ start_x() {
   done
   [ -n "$WM_PID" ] || fail "openbox did not start: $(cat "$WORK/openbox.log")"
   xdotool mousemove 0 0
+}
+
+# stop_x: ends the X server and its window manager, for a test that starts another.
+stop_x() {
+  local pid
+  for pid in $WM_PID $XVFB_PID; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  WM_PID=
+  XVFB_PID=
 }
 
 x_ready() { xprop -root >/dev/null 2>&1; }
@@ -100,10 +116,13 @@ find_window() {
 }
 
 # named TITLE: the first managed window with exactly that title (xdotool's own search misses
-# titles set as UTF-8 only).
+# titles set as UTF-8 only); without a window manager, the first mapped top-level window.
 named() {
-  local id
-  for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+  local id ids
+  ids=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*')
+  [ -n "$WM_PID" ] || ids=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}')
+  for id in $ids; do
+    [ -n "$WM_PID" ] || xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' || continue
     if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
       echo $((id))
       return

@@ -141,6 +141,72 @@ case_missing() {
   note "missing: black window, error box, retry after the box, clean close"
 }
 
+# Closing the error box by any of its ways hands the focus back to the game's window, which then
+# retries at once and shows the menu: with a window manager and without one, where nothing else
+# would. Neither the test nor a click gives the game the focus. A box closed while another
+# program has the focus leaves it there, and the game waits for it.
+case_refocus() {
+  local wm way box
+  for wm in bare openbox; do
+    start_x 1600x1000 "$([ $wm = bare ] && echo bare)"
+    for way in ok escape closebox; do
+      rm -rf "$WORK/game"
+      mkdir -p "$WORK/game"
+      NO_FOCUS=1 start_game "$WORK/game"
+      box=
+      poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "$wm: no error box"
+      poll 5 eval '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]' ||
+        fail "$wm: the box has no focus"
+      fixtures "$WORK/game"
+      case $way in
+        ok)
+          local info bx by bw bh
+          info=$(xwininfo -id "$box")
+          bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+          by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+          bw=$(awk '/Width:/ {print $2}' <<<"$info")
+          bh=$(awk '/Height:/ {print $2}' <<<"$info")
+          xdotool mousemove $((bx + bw / 2)) $((by + bh - 26)) click 1
+          ;;
+        escape) xdotool key Escape ;;
+        closebox) "$TOOL" close "$box" ;;
+      esac
+      poll 5 eval '[ -z "$(named Error)" ]' || fail "$wm, $way: the box did not close"
+      poll 5 focused || fail "$wm, $way: the game's window did not take the focus"
+      # The menu, with a button lit where the pointer happens to be.
+      poll 5 eval 'snap; [[ " $C0 $C1 $C2 " == *" $(pixels 100 100) "* ]]' ||
+        fail "$wm, $way: no menu after the retry: (100, 100) shows $(pixels 100 100)"
+      close_game
+      [ "$GAME_RC" = 0 ] || fail "$wm, $way: exit code $GAME_RC"
+    done
+    [ $wm = bare ] && stop_x
+  done
+
+  # With openbox: another program takes the focus while the box is open; the box is then closed.
+  rm -rf "$WORK/game"
+  mkdir -p "$WORK/game"
+  NO_FOCUS=1 start_game "$WORK/game"
+  box=
+  poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "no error box"
+  "$TOOL" blank 1380 20 200 100 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  xdotool windowactivate "$blank" 2>/dev/null
+  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  fixtures "$WORK/game"
+  "$TOOL" close "$box"
+  poll 5 eval '[ -z "$(named Error)" ]' || fail "the box did not close"
+  sleep 0.5
+  [ "$(xdotool getwindowfocus)" = "$blank" ] || fail "the box took the focus from another program"
+  expect_shows 1 100 100 000000 "no tick without the focus"
+  xdotool windowactivate "$WIN"
+  expect_shows 5 100 100 "$C0" "the menu once the game has the focus"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "refocus: the box closed by OK, Escape or its close box hands the focus back, with openbox and with no window manager; closed behind another program's window, it leaves the focus there"
+}
+
 # The left button captures the pointer, the others do not: seen on the sorting intro, which never
 # clears the latch, so a press whose release went unreported starts the game from a mere hover.
 case_capture() {
