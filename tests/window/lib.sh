@@ -202,6 +202,12 @@ press() {
   xdotool mousedown "${1:-1}"
   sleep 0.1
 }
+# take: a left press on a falling item, held until a tick has surely seen it with the pointer
+# still on the item (on a busy machine a tick can come a few hundred milliseconds late).
+take() {
+  xdotool mousedown 1
+  sleep 0.4
+}
 release() {
   xdotool mouseup "${1:-1}"
   sleep 0.1
@@ -226,6 +232,14 @@ count_colour() {
 top_row() {
   convert "$WORK/s.png" -crop "1x760+$((CX + $1))+$CY" +repage txt:- |
     awk -v bg="#$2" 'NR > 1 && $3 !~ "^" bg { split($1, p, /[,:]/); print p[2]; exit }'
+}
+
+# bottom_row X BACKGROUND: the last client row of the first run of rows in column X of the last
+# snap whose colour is not BACKGROUND.
+bottom_row() {
+  convert "$WORK/s.png" -crop "1x760+$((CX + $1))+$CY" +repage txt:- |
+    awk -v bg="#$2" 'NR > 1 { split($1, p, /[,:]/)
+      if ($3 !~ "^" bg) { last = p[2] } else if (last != "") exit } END { print last }'
 }
 
 # loud_samples FILE: how many 16-bit samples of a raw audio file are well above silence.

@@ -625,7 +625,7 @@ case_sorting() {
   # Take it where it is now, drag it out of the window on the left, then onto its container.
   local now_y=$((y2 + ($(now_ms) - t2) * 37 / 1000))
   point 453 $((now_y + 60))
-  press 1
+  take
   point -20 400
   expect_shows 2 10 400 "$item" "the held item dragged out of the window"
   [ "$(pixels 40 400)" = "$ground" ] || fail "the held item is not drawn at x -73"
@@ -644,6 +644,9 @@ case_sorting() {
     [ "$(pixels 575 40)" != "$ground" ]
   }
   poll 15 item_in_lane_3 || fail "no second item in lane 3"
+  local seen bottom
+  seen=$(now_ms)
+  bottom=$(bottom_row 575 "$ground")
   item=$(pixels 575 40)
   picture=$(picture_of "$item" 22 34)
   case $picture in
@@ -652,8 +655,11 @@ case_sorting() {
     32 | 33 | 34) hintX=823 hintY=352 ;;
     *) hintX=828 hintY=588 ;;
   esac
-  point 568 45
-  press 1
+  # Taken by its middle, where it has fallen to by now (on a busy machine the screenshots take a
+  # while): the item is 107 pixels tall and falls 37 pixels a second.
+  local middle=$((bottom - 53 + ($(now_ms) - seen) * 37 / 1000))
+  point 568 $((middle > 5 ? middle : 5))
+  take
   point 500 150
   expect_shows 2 500 150 "$item" "the second item held"
   release 1
