@@ -31,13 +31,14 @@ voranka_web_site() {
   rm -rf "$site"
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
   cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
-  cp "$source/page.js" "$source/licencie.html" "$site/"
+  cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
   cp obr/*.bmp "$site/obr/"
   cp "$(voranka_site_font)" "$site/fonts/"
-  # The page starts fetching the pictures and the font it ships before the module is ready.
+  # The game's worker starts fetching the pictures and the font the site ships before the module
+  # is ready.
   local early
   early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
-  sed "s|@FILES@|$early|" "$source/index.html" >"$site/index.html"
+  sed "s|@FILES@|$early|" "$source/worker.js" >"$site/worker.js"
   "$native/voranka_picgen" --icons "$site/icons" >/dev/null
 
   # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.

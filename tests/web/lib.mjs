@@ -83,8 +83,8 @@ export const firstFrame = (page, timeout = 15000) =>
     timeout,
   });
 
-export const latch = (page) =>
-  page.evaluate(() => [0, 1, 2, 3].map((i) => window.vorankaFigures.latch(i)));
+// [MouseX, MouseY, MousePressed, ScreenState], as the game in the worker has them.
+export const latch = (page) => page.evaluate(() => window.vorankaFigures.latch());
 
 // How many pixels of the canvas differ from the frame the core painted last.
 export const unshown = (page) => page.evaluate(() => window.vorankaFigures.unshown());

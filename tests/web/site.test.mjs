@@ -412,7 +412,7 @@ test('a new version of the site replaces the old one whole once no page of the o
   await context.close();
 });
 
-test('the page keeps to the game: no context menu, no scroll or zoom under it; it installs as a landscape app', async () => {
+test('the page keeps to the game: no context menu, no scroll or zoom under it, no selection; it installs as a landscape app', async () => {
   const { context, page } = await lib.visit(browser, real.url, { touch: true });
   await lib.firstFrame(page);
   // What the page did with each event over the game, seen after its own handlers.
@@ -436,11 +436,13 @@ test('the page keeps to the game: no context menu, no scroll or zoom under it; i
   const style = await page.evaluate(() => {
     const css = (selector) => getComputedStyle(document.querySelector(selector));
     return { body: css('body').touchAction, frame: css('#frame').touchAction, overflow: css('body').overflow,
+             select: css('#frame').userSelect,
              viewport: document.querySelector('meta[name=viewport]').content.replace(/\s/g, '').split(',').sort() };
   });
+  // The page itself zooms as any page does; the game's frame does not.
   assert.deepEqual(style, {
-    body: 'none', frame: 'none', overflow: 'hidden',
-    viewport: ['initial-scale=1', 'maximum-scale=1', 'user-scalable=no', 'width=device-width'],
+    body: 'auto', frame: 'none', overflow: 'hidden', select: 'none',
+    viewport: ['initial-scale=1', 'viewport-fit=cover', 'width=device-width'],
   });
 
   // The manifest as chromium reads it, and every icon it names, at its size.
