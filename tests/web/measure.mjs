@@ -36,7 +36,7 @@ function cpuSeconds(root) {
 }
 
 const server = await lib.serve(site);
-const browser = await lib.launch();
+const browser = await lib.launch('chromium');
 // The browser is this script's child that runs chromium; its renderers and helpers are its own.
 const browserPid = readdirSync('/proc')
   .filter((name) => /^\d+$/.test(name))
@@ -52,36 +52,33 @@ const browserPid = readdirSync('/proc')
   });
 try {
   // A first visit: every byte the host sends, the service worker's copies included.
-  const first = await lib.visit(browser, server.url);
-  await lib.firstFrame(first.page);
-  const firstFrameMs = await first.page.evaluate(() => vorankaFigures.firstFrame);
-  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await browser.visit(server.url);
+  await lib.firstFrame(first);
+  const firstFrameMs = await first.evaluate(() => vorankaFigures.firstFrame);
+  await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await lib.sleep(1000);
   const sent = server.log.reduce((sum, [, bytes]) => sum + bytes, 0);
   console.log(`first visit: ${sent} bytes in ${server.log.length} responses (gzip host)`);
   console.log(`start to first frame, first visit: ${firstFrameMs.toFixed(0)} ms`);
-  await first.page.reload();
-  await lib.firstFrame(first.page);
-  const again = await first.page.evaluate(() => vorankaFigures.firstFrame);
+  await first.reload();
+  await lib.firstFrame(first);
+  const again = await first.evaluate(() => vorankaFigures.firstFrame);
   console.log(`start to first frame, second visit (service worker): ${again.toFixed(0)} ms`);
-  await first.context.close();
+  await first.close();
 
   // The sorting game, playing by itself (items fall and are missed) for SECONDS seconds.
-  const { context, page } = await lib.visit(browser, server.url);
-  await lib.firstFrame(page);
-  const click = async (x, y) => {
-    await page.mouse.move(x, y + lib.BAR);
-    await page.mouse.down();
-    await lib.sleep(60);
-    await page.mouse.up();
-    await lib.sleep(200);
-  };
-  await click(500, 550);
-  await click(500, 720);
+  const visit = await browser.visit(server.url);
+  const { page } = visit;
+  await lib.firstFrame(visit);
+  await lib.click(visit, 500, 550 + lib.BAR);
+  await lib.sleep(200);
+  await lib.click(visit, 500, 720 + lib.BAR);
+  await lib.sleep(200);
   await page.mouse.move(1000, 10);
   await page.evaluate(() => {
     vorankaFigures.tickMs.length = 0;
     vorankaFigures.wasmMs.length = 0;
+    vorankaFigures.showMs.length = 0;
   });
   const ticks0 = await page.evaluate(() => vorankaFigures.ticks);
   const cpuBrowser0 = browserPid ? cpuSeconds(browserPid) : NaN;
@@ -91,13 +88,16 @@ try {
   const wall = (Date.now() - start) / 1000;
   const cpuBrowser = (browserPid ? cpuSeconds(browserPid) : NaN) - cpuBrowser0;
   const cpuDesktop = (desktopPid ? cpuSeconds(Number(desktopPid)) : NaN) - cpuDesktop0;
-  const { ticks, tickMs, wasmMs } = await page.evaluate(() => vorankaFigures);
+  const { ticks, tickMs, wasmMs, showMs } = await page.evaluate(() => vorankaFigures);
   console.log(`ticks per second, sorting game: ${((ticks - ticks0) / wall).toFixed(2)}`);
-  console.log(`wasm time per tick: median ${median(wasmMs).toFixed(2)} ms, p95 ${p95(wasmMs).toFixed(2)} ms`);
-  console.log(`whole tick with the canvas: median ${median(tickMs).toFixed(2)} ms, p95 ${p95(tickMs).toFixed(2)} ms`);
+  console.log(`wasm time per tick (worker): median ${median(wasmMs).toFixed(2)} ms, p95 ${p95(wasmMs).toFixed(2)} ms`);
+  console.log(`whole tick with the changed rectangles packed (worker): median ${median(tickMs).toFixed(2)} ms, ` +
+    `p95 ${p95(tickMs).toFixed(2)} ms`);
+  console.log(`putting a tick's rectangles on the canvas (page): median ${median(showMs).toFixed(2)} ms, ` +
+    `p95 ${p95(showMs).toFixed(2)} ms`);
   console.log(`CPU over ${wall.toFixed(1)} s: browser ${((100 * cpuBrowser) / wall).toFixed(1)} %, ` +
     `desktop game ${((100 * cpuDesktop) / wall).toFixed(1)} % (of one core)`);
-  await context.close();
+  await visit.close();
 } finally {
   await browser.close();
   await server.stop();

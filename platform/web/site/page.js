@@ -151,8 +151,7 @@
     document.documentElement.classList.add('old');
   }
 
-  // The box is modal for the keyboard too: the page behind it is inert while it is open (where
-  // the browser knows inert).
+  // The box is modal for the keyboard too: the page behind it is inert while it is open.
   function showError(text) {
     boxOpen = true;
     bar.inert = stage.inert = true;
@@ -162,6 +161,13 @@
     errorBox.hidden = false;
     errorOk.focus();
   }
+
+  // Tab stays on the box's button, as in any modal dialog, also where the browser lacks inert.
+  document.addEventListener('keydown', (e) => {
+    if (!boxOpen || e.key !== 'Tab') return;
+    e.preventDefault();
+    errorOk.focus();
+  });
 
   // Closing the box has the worker fetch the pictures again; its next tick retries the whole
   // first tick.
@@ -221,8 +227,9 @@
   // A cancelled pointer (a finger or pen the browser took over) lets go of its contact.
   const release = (e) => report('up', e, e.type === 'pointercancel' || e.button === 0);
 
+  // The press's default action is left alone (WebKit then drops a pen's release); the frame's
+  // styles and the touch handlers below keep the browser's own gestures off it.
   canvas.addEventListener('pointerdown', (e) => {
-    e.preventDefault();
     wakeAudio();
     if (boxOpen) return;
     if (e.pointerType === 'touch') {

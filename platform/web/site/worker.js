@@ -98,34 +98,22 @@ function fit() {
   postMessage({ type: 'view', x, y, w, h });
 }
 
-// Timers fire a little late, which would cost a tick a second; so the worker wakes a millisecond
-// early and waits out the rest in short hops that let every message through.
-const hop = new MessageChannel();
-let hopping = false;
-hop.port1.onmessage = () => {
-  if (!hopping) return;
-  hopping = false;
-  step();
-};
-
+// Wakes the core when its next tick is due. Timers fire a little late, which would cost a tick a
+// second; so the worker wakes a millisecond early and waits out the rest here, on the game's own
+// thread. (Not in hops through a MessageChannel: some engines carry a worker's port messages
+// through the page's main thread, which may be busy.)
 function schedule() {
   clearTimeout(timer);
   timer = 0;
-  hopping = false;
   if (!game || !filesReady || boxOpen) return;
   const wait = game._voranka_wait(now());
-  if (wait < 0) return;
-  if (wait > 1) {
-    timer = setTimeout(step, wait - 1);
-  } else {
-    hopping = true;
-    hop.port2.postMessage(null);
-  }
+  if (wait >= 0) timer = setTimeout(step, Math.max(wait - 1, 0));
 }
 
 function step() {
   timer = 0;
   if (!game || !filesReady || boxOpen) return;
+  while (game._voranka_wait(now()) > 0); // the last millisecond
   presentMs = 0;
   const start = performance.now();
   const result = game._voranka_step(now());
