@@ -19,6 +19,9 @@
   const fullscreen = document.getElementById('fullscreen');
 
   const context = canvas.getContext('2d', { alpha: false }); // black until the first frame
+  // The canvas's memory is made (and cleared) at its first drawing: that happens in a moment of
+  // its own while the game loads, not in the same task as the first frame.
+  setTimeout(() => context.fillRect(0, 0, 1, 1));
 
   let boxOpen = false; // the error box is modal
   let active = false; // visible and focused
@@ -68,11 +71,18 @@
   // The worker's clock to this page's.
   const origin = performance.timeOrigin;
 
-  // Puts the rectangles (x, y, w, h, RGBA pixels each) in which a frame differs from the one
-  // before on the canvas; everywhere else the canvas shows that frame already.
+  // Puts the rectangles in which a frame differs from the one before on the canvas; everywhere
+  // else the canvas shows that frame already. Each comes as an ImageBitmap, or as RGBA bytes from
+  // a worker that cannot make one.
   function show(rects) {
-    for (const [x, y, w, h, pixels] of rects)
-      context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
+    for (const { x, y, w, h, pixels } of rects) {
+      if (pixels instanceof ArrayBuffer) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
+      } else {
+        // Not closed here: an engine may draw it later than the call (WebKit does).
+        context.drawImage(pixels, x, y);
+      }
+    }
   }
 
   function tick(message) {

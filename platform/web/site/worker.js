@@ -34,7 +34,6 @@ let boxOpen = false; // the page shows the error box: no tick while it is open
 let stage = null; // the page's stage, until the module can fit the frame into it
 let timer = 0;
 let frames = []; // what the running tick presented: for each flip, its rectangles
-let buffers = []; // their pixels, handed over to the page rather than copied
 let beeps = 0;
 let presentMs = 0;
 
@@ -43,18 +42,44 @@ const origin = performance.timeOrigin;
 // The core's 32-bit millisecond count.
 const now = () => Math.floor(performance.now()) >>> 0;
 
+// Messages to the page leave in the order they were made, each once the pictures it carries are
+// ready; pictures are handed over, not copied.
+let sending = Promise.resolve();
+function send(message, pictures = []) {
+  sending = sending.then(async () => {
+    const ready = await Promise.all(pictures);
+    postMessage(message, ready);
+  });
+}
+
+// Where the worker can make ImageBitmaps and hand them over, each rectangle goes to the page as
+// one: its pixels are put into the canvas's own form here, and the page only copies them.
+// Elsewhere it goes as RGBA bytes.
+let bitmaps = false;
+const bitmapsWork = (async () => {
+  try {
+    const probe = await createImageBitmap(new ImageData(1, 1));
+    new MessageChannel().port1.postMessage(probe, [probe]);
+    return true;
+  } catch (e) {
+    return false;
+  }
+})();
+
 // A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
-// their packed RGBA pixels. Each rectangle gets a buffer of its own, which the page receives.
+// their packed RGBA pixels.
 function present(heap, rgba, boxes) {
   const start = performance.now();
   const rects = [];
   let offset = rgba;
   for (let i = 0; i < boxes.length; i += 4) {
-    const size = boxes[i + 2] * boxes[i + 3] * 4;
-    const pixels = heap.slice(offset, offset + size).buffer;
-    rects.push([boxes[i], boxes[i + 1], boxes[i + 2], boxes[i + 3], pixels]);
-    buffers.push(pixels);
-    offset += size;
+    const [x, y, w, h] = boxes.subarray(i, i + 4);
+    const bytes = new Uint8ClampedArray(heap.slice(offset, offset + w * h * 4).buffer);
+    const pixels = bitmaps
+      ? createImageBitmap(new ImageData(bytes, w, h)).catch(() => bytes.buffer)
+      : Promise.resolve(bytes.buffer);
+    rects.push({ x, y, w, h, pixels });
+    offset += w * h * 4;
   }
   frames.push(rects);
   presentMs += performance.now() - start;
@@ -95,7 +120,7 @@ function fit() {
   if (!game || !stage) return;
   game._voranka_fit(stage.w, stage.h);
   const [x, y, w, h] = [0, 1, 2, 3].map((i) => game._voranka_view(i));
-  postMessage({ type: 'view', x, y, w, h });
+  send({ type: 'view', x, y, w, h });
 }
 
 // Wakes the core when its next tick is due. Timers fire a little late, which would cost a tick a
@@ -110,6 +135,12 @@ function schedule() {
   if (wait >= 0) timer = setTimeout(step, Math.max(wait - 1, 0));
 }
 
+// A tick's message: each rectangle's pixels, once ready, in place of the promise of them.
+function sendTick(message) {
+  const pictures = message.frames.flat().map(async (rect) => (rect.pixels = await rect.pixels));
+  send(message, pictures);
+}
+
 function step() {
   timer = 0;
   if (!game || !filesReady || boxOpen) return;
@@ -119,14 +150,13 @@ function step() {
   const result = game._voranka_step(now());
   if (result > 0) {
     const ms = performance.now() - start;
-    postMessage({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps }, buffers);
+    sendTick({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps });
   }
   frames = [];
-  buffers = [];
   beeps = 0;
   if (result < 0) {
     boxOpen = true;
-    postMessage({ type: 'error', text: game.UTF8ToString(game._voranka_failure()) });
+    send({ type: 'error', text: game.UTF8ToString(game._voranka_failure()) });
   } else {
     schedule();
   }
@@ -170,7 +200,7 @@ const handlers = {
   },
   ask(message) {
     const [value, transfer] = answer(message.what);
-    postMessage({ type: 'answer', id: message.id, value }, transfer || []);
+    send({ type: 'answer', id: message.id, value }, transfer);
   },
 };
 
@@ -205,6 +235,7 @@ Voranka({
   waiting = null;
   for (const message of earlier) handlers[message.type](message);
   await fetchFiles(false);
+  bitmaps = await bitmapsWork;
   filesReady = true;
   schedule();
 }, () => postMessage({ type: 'old' }));
