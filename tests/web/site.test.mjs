@@ -532,6 +532,10 @@ test('with the host out of reach, a second visit plays; nothing is stored but th
     assert.equal(stored.local + stored.session + stored.databases, 0, 'web storage');
     assert.equal(stored.caches.length, 1);
     assert.match(stored.caches[0], /^voranka-[0-9a-f]{16}$/);
+    // The page is kept under its file name too, though the host sent it once.
+    const kept = await visit.evaluate(async () =>
+      (await (await caches.open((await caches.keys())[0])).match('index.html')).text());
+    assert.match(kept, /<canvas id="frame"/);
   });
 });
 
