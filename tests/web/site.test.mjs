@@ -686,10 +686,14 @@ test('a browser without inert or the Fullscreen API plays all the same, without 
   });
 });
 
-test('the fullscreen button asks for fullscreen', needs('devtools'), async () => {
+test('the fullscreen button asks for fullscreen', async () => {
   await visiting(real.url, {}, async (visit) => {
     await lib.firstFrame(visit);
-    await visit.page.click('#fullscreen');
+    const [x, y] = await visit.evaluate(() => {
+      const box = document.getElementById('fullscreen').getBoundingClientRect();
+      return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+    });
+    await lib.click(visit, x, y);
     await poll(3, () => visit.evaluate(() => document.fullscreenElement === document.documentElement), 'fullscreen');
   });
 });
