@@ -380,6 +380,17 @@ async function launchWebkit() {
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   driver.stderr.on('data', () => {}); // its warnings about the session bus
+  // Nothing is left behind, also when the test is stopped (MiniBrowser ends with its display).
+  const stop = () => {
+    driver.kill();
+    xvfb.kill();
+  };
+  process.once('exit', stop);
+  for (const signal of ['SIGINT', 'SIGTERM'])
+    process.once(signal, () => {
+      stop();
+      process.exit(128 + (signal === 'SIGINT' ? 2 : 15));
+    });
   const session = () =>
     remote({
       hostname: '127.0.0.1',
@@ -434,9 +445,9 @@ async function launchWebkit() {
       };
     },
     async close() {
-      driver.kill();
-      xvfb.kill();
-      await Promise.all([once(driver, 'exit'), once(xvfb, 'exit')]).catch(() => {});
+      const ended = Promise.all([once(driver, 'exit'), once(xvfb, 'exit')]).catch(() => {});
+      stop();
+      await ended;
     },
   };
 }
