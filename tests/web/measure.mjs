@@ -2,7 +2,8 @@
 //   node measure.mjs SITE [DESKTOP_PID]
 // bytes of a first visit from a gzip host, start to first frame on loopback, ticks per second and
 // the time per tick while the sorting game plays, and the browser's CPU beside the desktop game's
-// (DESKTOP_PID, playing at the same time) over the same seconds.
+// (DESKTOP_PID, playing at the same time) over the same seconds, then the browser's floor: its CPU
+// for a canvas with one small change at the game's pace.
 import { readFileSync, readdirSync } from 'node:fs';
 import * as lib from './lib.mjs';
 
@@ -98,6 +99,24 @@ try {
   console.log(`CPU over ${wall.toFixed(1)} s: browser ${((100 * cpuBrowser) / wall).toFixed(1)} %, ` +
     `desktop game ${((100 * cpuDesktop) / wall).toFixed(1)} % (of one core)`);
   await visit.close();
+
+  // The browser's floor, in the same browser: a canvas of the frame's size with one small square
+  // changed every 27 ms, and nothing else.
+  const floor = await browser.visit('about:blank');
+  await floor.page.setContent(`<body style="margin:0;background:#000"><canvas width="1022" height="760"></canvas><script>
+    const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+    let n = 0;
+    setInterval(() => { context.fillStyle = n++ % 2 ? '#fff' : '#888'; context.fillRect(500, 380, 16, 16); }, 27);
+  </script></body>`);
+  await lib.sleep(1000);
+  const floor0 = browserPid ? cpuSeconds(browserPid) : NaN;
+  const floorStart = Date.now();
+  await lib.sleep(SECONDS * 1000);
+  const floorWall = (Date.now() - floorStart) / 1000;
+  const floorCpu = (browserPid ? cpuSeconds(browserPid) : NaN) - floor0;
+  console.log(`CPU over ${floorWall.toFixed(1)} s, the browser's floor (a 16 x 16 change every 27 ms): ` +
+    `${((100 * floorCpu) / floorWall).toFixed(1)} % (of one core)`);
+  await floor.close();
 } finally {
   await browser.close();
   await server.stop();
