@@ -196,13 +196,14 @@ test('a sorting item falls at 36 to 37.04 px/s, one tick every 27 ms, and is dra
       for (let y = 0; y < 760; y++) if (image.at(460, y) !== ground) return y;
       return null;
     };
-    // Times are the page's own clock, around the screenshot.
-    const clock = () => visit.evaluate(() => performance.now());
+    // Around each screenshot, the page's own clock and its count of the ticks whose frames it has
+    // put on the canvas: the frame in the screenshot is one of those between the two counts.
+    const clock = () => visit.evaluate(() => [performance.now(), vorankaFigures.ticks]);
     const sample = async () => {
-      const before = await clock();
+      const [t0, ticks0] = await clock();
       const image = await visit.shot();
-      const after = await clock();
-      return { t: (before + after) / 2, y: topRow(image), image };
+      const [t1, ticks1] = await clock();
+      return { t: (t0 + t1) / 2, ticks: [ticks0, ticks1], y: topRow(image), image };
     };
     await poll(10, async () => (topRow(await visit.shot()) ?? 0) > 20, 'an item falling in lane 2');
     for (let i = 0; i < 3; i++) {
@@ -216,24 +217,25 @@ test('a sorting item falls at 36 to 37.04 px/s, one tick every 27 ms, and is dra
     // second (a plain node timer loop here shows it too), and by the pacing rule a late tick is not
     // caught up; so the seconds between two screenshots say as much about the machine as about the
     // game. The speed is therefore the item's pixels a tick, from the two screenshots and the
-    // page's record of when each tick began between them, times the ticks a second of the pace,
-    // the typical interval between two ticks. A pace that is off (28 ms, or 33 ms on a display's
-    // beat) moves the typical interval, and no tick may come early to catch up.
+    // ticks between them, times the ticks a second of the pace, the typical interval between two
+    // ticks in the page's record of when each began. A pace that is off (28 ms, or 33 ms on a
+    // display's beat) moves the typical interval, and no tick may come early to catch up.
     const starts = (await visit.evaluate(() => vorankaFigures.tickAt)).filter((t) => t > first.t && t <= second.t);
     const intervals = starts.slice(1).map((t, i) => t - starts[i]).sort((a, b) => a - b);
     const pace = intervals[Math.floor(intervals.length / 2)];
     const fell = second.y - first.y;
+    // A screenshot may show the frame before the one the page last put on the canvas.
+    const [fewest, most] = [second.ticks[0] - first.ticks[1] - 1, second.ticks[1] - first.ticks[0] + 1];
+    const ticks = Math.min(Math.max(fell, fewest), most);
     const raw = (fell * 1000) / (second.t - first.t);
-    const speed = ((fell / starts.length) * 1000) / pace;
+    const speed = ((fell / ticks) * 1000) / pace;
     console.log(`${ENGINE}: fall speed ${speed.toFixed(2)} px/s at a pace of ${pace.toFixed(1)} ms ` +
-      `(${raw.toFixed(2)} px/s by the clock, ${fell} px in ${starts.length} ticks, ` +
+      `(${raw.toFixed(2)} px/s by the clock, ${fell} px in ${fewest} to ${most} ticks, ` +
       `${((starts.length * 1000) / (second.t - first.t)).toFixed(2)} ticks/s)`);
-    // A screenshot shows the frame of a tick a little before or after the moment it is taken: a
-    // few pixels either way, some 2 % of the speed.
-    assert.ok(Math.abs(fell - starts.length) <= 3, `${fell} px in ${starts.length} ticks`);
+    assert.ok(fell >= fewest && fell <= most, `${fell} px in ${fewest} to ${most} ticks`);
     assert.ok(intervals[0] >= 25.5, `a tick ${intervals[0].toFixed(1)} ms after the one before`);
     assert.ok(pace >= 26.5 && pace <= 28, `a pace of ${pace.toFixed(1)} ms`);
-    assert.ok(speed >= 36 && speed <= 37.04 * 1.02, `fell at ${speed.toFixed(2)} px/s`);
+    assert.ok(speed >= 36 && speed <= 37.04 * 1.01, `fell at ${speed.toFixed(2)} px/s`);
 
     const item = second.image.at(460, second.y + 50);
     const picture = C.indexOf(item);
@@ -243,7 +245,7 @@ test('a sorting item falls at 36 to 37.04 px/s, one tick every 27 ms, and is dra
     const hint = [29, 30, 31].includes(picture) ? [55, 357] : [22, 23, 24, 25].includes(picture) ? [59, 596]
       : [32, 33, 34].includes(picture) ? [823, 352] : [828, 588];
     // Where it is now, then along the hand's path onto its container.
-    const y = second.y + Math.round((((await clock()) - second.t) * 37) / 1000);
+    const y = second.y + Math.round((((await clock())[0] - second.t) * 37) / 1000);
     const [x0, y0] = [453, y + 60];
     await by.down(x0, y0 + BAR);
     await sleep(60);
@@ -465,6 +467,7 @@ const hide = (visit, hidden) => visit.evaluate((hidden) => {
 }, hidden);
 
 async function standsStill(visit, what) {
+  await sleep(100); // a tick the worker ran before it heard of the change may still come in
   const still = await visit.evaluate(() => vorankaFigures.ticks);
   await sleep(500);
   assert.equal(await visit.evaluate(() => vorankaFigures.ticks), still, `ticks while ${what}`);

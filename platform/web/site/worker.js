@@ -123,18 +123,18 @@ function fit() {
   send({ type: 'view', x, y, w, h });
 }
 
-// Wakes the core when its next tick is due: at the start of the millisecond in which it falls
-// due, as the core counts whole milliseconds, so that a timer a fraction of a millisecond late
-// costs nothing. One that fires early waits out the rest here, on the game's own thread. (No hops
-// through a MessageChannel: some engines carry a worker's port messages through the page's main
-// thread, which may be busy.)
+// Wakes the core when its next tick is due. The core counts whole milliseconds, and timers fire
+// late, some engines' (WebKit's) by a millisecond and more, which would cost ticks; so the timer
+// aims a millisecond before the one in which the tick falls due, and the worker waits out the
+// rest here, on the game's own thread. (Not in hops through a MessageChannel: some engines carry
+// a worker's port messages through the page's main thread, which may be busy.)
 function schedule() {
   clearTimeout(timer);
   timer = 0;
   if (!game || !filesReady || boxOpen) return;
   const t = performance.now();
   const wait = game._voranka_wait(Math.floor(t) >>> 0);
-  if (wait >= 0) timer = setTimeout(step, Math.max(wait - (t % 1), 0));
+  if (wait >= 0) timer = setTimeout(step, Math.max(wait - (t % 1) - 1, 0));
 }
 
 // A tick's message: each rectangle's pixels, once ready, in place of the promise of them.
@@ -146,7 +146,7 @@ function sendTick(message) {
 function step() {
   timer = 0;
   if (!game || !filesReady || boxOpen) return;
-  while (game._voranka_wait(now()) > 0); // woken early
+  while (game._voranka_wait(now()) > 0); // the last moments before it is due
   presentMs = 0;
   const start = performance.now();
   const result = game._voranka_step(now());
