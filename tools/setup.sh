@@ -15,16 +15,19 @@ VORANKA_WINDOW_PACKAGES=(xvfb xdotool imagemagick openbox x11-utils)
 # What the fuzzers, the soak and the valgrind run add: clang with its sanitizer and fuzzer
 # runtimes, and valgrind.
 VORANKA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev valgrind)
-# What the tests add: GoogleTest, Google Benchmark, the X display, the web version and the browser
+# The three browser engines the web version is tested in: chromium, firefox-esr, and WebKitGTK
+# through its WebDriver (webkit2gtk-driver brings the MiniBrowser it drives, on Xvfb).
+VORANKA_BROWSER_PACKAGES=(chromium firefox-esr webkit2gtk-driver)
+# What the tests add: GoogleTest, Google Benchmark, the X display, the web version and the browsers
 # its tests drive, and the fuzzers.
 VORANKA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   "${VORANKA_WINDOW_PACKAGES[@]}"
-  "${VORANKA_WEB_PACKAGES[@]}" chromium
+  "${VORANKA_WEB_PACKAGES[@]}" "${VORANKA_BROWSER_PACKAGES[@]}"
   "${VORANKA_FUZZ_PACKAGES[@]}"
 )
-# npm, which installs the browser tests' playwright-core: Debian's, and only where there is no npm
-# at all. A Node.js from elsewhere (NodeSource's) brings its own npm, and Debian's conflicts with it.
+# npm, which installs the browser tests' drivers and Lighthouse: Debian's, and only where there is
+# no npm at all. A Node.js from elsewhere (NodeSource's) brings its own npm, and Debian's conflicts with it.
 command -v npm >/dev/null 2>&1 || VORANKA_TEST_PACKAGES+=(npm)
 # What building, checking and installing the Debian package adds.
 VORANKA_PACKAGE_PACKAGES=(

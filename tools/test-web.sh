@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web version's test stage, run by ./test after the desktop build: builds the core, its unit
-# tests and the site with emscripten, runs the unit tests under node, then the site's tests in
-# headless chromium against a loopback host.
+# tests and the site with emscripten, runs the unit tests under node, then the site's tests in each
+# browser engine (Debian's chromium, firefox-esr and WebKitGTK) against a loopback host, and
+# Lighthouse in chromium. Every engine runs even when one fails; the stage fails if any did.
 #   tools/test-web.sh NATIVE_BUILD   (the desktop build, for its picture generator and tools)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +17,19 @@ echo "== Unit tests under node"
 timeout 300 node --no-experimental-fetch build-web/tests/voranka_tests.js --gtest_brief=1
 voranka_web_site build-web build-web/site "$native"
 
-echo "== Site tests in headless chromium"
-(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-# One file: node runs its tests one after another.
-VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
-  timeout 900 node --test tests/web/site.test.mjs
+# The drivers and Lighthouse from the npm registry, as the lockfile pins them; no package's own
+# install script runs (none is needed, and some would fetch a browser driver from the network).
+(cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+failed=()
+for engine in chromium firefox webkit; do
+  echo "== Site tests in $engine"
+  # One file: node runs its tests one after another.
+  VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
+    timeout 900 node --test tests/web/site.test.mjs || failed+=("$engine")
+done
+echo "== Lighthouse in chromium"
+VORANKA_SITE=build-web/site timeout 600 node --test tests/web/lighthouse.test.mjs || failed+=(lighthouse)
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Web tests failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -23,6 +23,30 @@ voranka_site_font() {
   fi
 }
 
+# The site's own scripts and page as the browser gets them: without their comments, indentation
+# and blank lines (the sources keep them), so that the game's first visit costs no more bytes than
+# it must. Only whole-line comments go, and each script must still parse.
+#   voranka_site_compact FILE...
+voranka_site_compact() {
+  python3 - "$@" <<'PY' || return 1
+import re, sys
+for path in sys.argv[1:]:
+    text = open(path, encoding='utf-8').read()
+    if path.endswith('.html'):
+        # The style sheet without its comments, and without the spaces around its punctuation.
+        text = re.sub(r'/\*.*?\*/\n?', '', text, flags=re.S)
+        text = re.sub(r'(<style>)(.*?)(</style>)',
+                      lambda m: m[1] + re.sub(r'\s*([{};:,])\s*', r'\1', m[2]) + '\n' + m[3], text, flags=re.S)
+    lines = [line.strip() for line in text.split('\n')]
+    lines = [line for line in lines if line and not line.startswith('//')]
+    open(path, 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
+PY
+  local file
+  for file in "$@"; do
+    case $file in *.js) node --check "$file" || { echo "$file no longer parses once compacted" >&2; return 1; } ;; esac
+  done
+}
+
 # Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
 voranka_web_site() {
   local build=$1 native=$3 site
@@ -31,13 +55,15 @@ voranka_web_site() {
   rm -rf "$site"
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
   cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
-  cp "$source/page.js" "$source/licencie.html" "$site/"
+  cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
   cp obr/*.bmp "$site/obr/"
   cp "$(voranka_site_font)" "$site/fonts/"
-  # The page starts fetching the pictures and the font it ships before the module is ready.
+  # The game's worker starts fetching the pictures and the font the site ships before the module
+  # is ready.
   local early
   early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
-  sed "s|@FILES@|$early|" "$source/index.html" >"$site/index.html"
+  sed "s|@FILES@|$early|" "$source/worker.js" >"$site/worker.js"
+  voranka_site_compact "$site/index.html" "$site/licencie.html" "$site/page.js" "$site/worker.js"
   "$native/voranka_picgen" --icons "$site/icons" >/dev/null
 
   # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
@@ -93,5 +119,6 @@ PY
   local list="'./'"
   while read -r file; do list+=", '$file'"; done <<<"$files"
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$source/sw.js" >"$site/sw.js"
+  voranka_site_compact "$site/sw.js"
   echo "Site in $site (version $version)"
 }

@@ -1,15 +1,18 @@
-// The browser platform: the glue between the page (page.js, library.js) and the core.
+// The browser platform: the glue between the game's worker (worker.js, library.js) and the core.
+// The core runs in a dedicated Web Worker; the page's main thread only shows what it is sent.
 //
 // What this layer does, and where:
-// - Pacing: the core's FramePacer decides; the page's setTimeout wakes it when a tick is due.
+// - Pacing: the core's FramePacer decides; the worker's setTimeout wakes it when a tick is due.
 // - Active only while the page is visible and has the focus; the page says when that changes.
 // - Present: each flip finds what changed since the last frame shown (the core's FrameDamage)
-//   and hands only those rectangles to the page as RGBA, which puts them on a canvas; a frame
-//   like the last one puts nothing there.
-// - Fitting: the core's ZoomedFrameView places the frame in the page. The canvas keeps the last
-//   frame for every redraw, and shows black before the first.
-// - Pointer: positions mapped back with ToSurface; PointerFilter decides which reports reach the
-//   game. A left press, a touch or a pen captures (the page calls setPointerCapture).
+//   and packs only those rectangles, as RGBA, one after the other; the worker posts them to the
+//   page, which puts them on its canvas. A frame like the last one sends nothing.
+// - Fitting: the core's ZoomedFrameView places the frame in the page's stage, in device pixels,
+//   so that a whole number of device pixels per frame pixel is seen as such. The canvas keeps the
+//   last frame for every redraw, and shows black before the first.
+// - Pointer: positions (device pixels of the stage) mapped back with ToSurface; PointerFilter
+//   decides which reports reach the game. The page captures the pointer on every press, so that
+//   it sees every release wherever it happens, and leaves to the filter what counts.
 // - Touch and pen: the pointer goes to the finger or the pen before the press; their quick taps
 //   are kept by TapKeeper (a child taps with a pen as with a finger); the page passes on the first
 //   finger only.
@@ -35,6 +38,8 @@
 
 extern "C" {
 // From library.js.
+// The changed rectangles (x, y, w, h each) and their pixels, each rectangle's rows one after the
+// other as RGBA, the next rectangle right after.
 void voranka_web_present(const std::uint8_t* rgba, const std::int32_t* boxes, int count);
 void voranka_web_beep();
 }
@@ -47,16 +52,15 @@ class WebHost final : public Host {
   void present(const Surface& surface) override {
     const std::vector<Rect>& changed = damage_.take(surface);
     if (changed.empty()) return;
-    // 0x00RRGGBB to the bytes R, G, B, 255 (wasm is little-endian), in the changed rectangles.
+    // 0x00RRGGBB to the bytes R, G, B, 255 (wasm is little-endian), rectangle by rectangle.
     const Pixel* pixels = damage_.frame();
     boxes_.clear();
+    std::uint32_t* out = rgba_.data();
     for (const Rect& r : changed) {
       for (int y = r.y; y < r.y + r.h; ++y) {
-        const size_t row = static_cast<size_t>(y) * SurfaceWidth;
-        for (size_t i = row + r.x; i < row + r.x + r.w; ++i) {
-          const Pixel p = pixels[i];
-          rgba_[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
-        }
+        const Pixel* row = pixels + static_cast<size_t>(y) * SurfaceWidth + r.x;
+        for (const Pixel* p = row; p < row + r.w; ++p)
+          *out++ = 0xff000000u | ((*p & 0xffu) << 16) | (*p & 0xff00u) | ((*p >> 16) & 0xffu);
       }
       boxes_.insert(boxes_.end(), {r.x, r.y, r.w, r.h});
     }
@@ -72,7 +76,7 @@ class WebHost final : public Host {
 
  private:
   static constexpr size_t PixelCount = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
-  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(PixelCount);
+  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(PixelCount);  // packed rectangles
   FrameDamage damage_;               // the frame the canvas shows
   std::vector<std::int32_t> boxes_;  // x, y, w, h of each changed rectangle
 };
@@ -121,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE const char* voranka_picture_name(int k) {
   return ThePage().name.c_str();
 }
 
-// Fits the frame into a stage of the given size (CSS pixels); the page reads where it went.
+// Fits the frame into a stage of the given size (device pixels); the page reads where it went.
 EMSCRIPTEN_KEEPALIVE void voranka_fit(int width, int height) {
   ThePage().view = voranka::ZoomedFrameView(width, height);
 }
@@ -167,7 +171,8 @@ EMSCRIPTEN_KEEPALIVE const char* voranka_failure() {
   return ThePage().failure.c_str();
 }
 
-// A move of the pointer to (x, y) in the stage's CSS pixels. Returns whether it reached the game.
+// A move of the pointer to (x, y) in the stage's device pixels. Returns whether it reached the
+// game.
 EMSCRIPTEN_KEEPALIVE int voranka_pointer_move(int x, int y) {
   auto& page = ThePage();
   if (!page.pointer.move(page.inside(x, y))) return 0;
@@ -175,9 +180,9 @@ EMSCRIPTEN_KEEPALIVE int voranka_pointer_move(int x, int y) {
   return 1;
 }
 
-// A press: `left` for the left mouse button, a touch or a pen's contact. Returns whether the page
-// is to capture the pointer.
-EMSCRIPTEN_KEEPALIVE int voranka_pointer_down(int x, int y, int kind, int left) {
+// A press: `left` for the left mouse button, a touch or a pen's contact. The page holds the
+// pointer for every press; the filter decides which press captures it for the game.
+EMSCRIPTEN_KEEPALIVE void voranka_pointer_down(int x, int y, int kind, int left) {
   auto& page = ThePage();
   using Button = voranka::PointerFilter::Button;
   // A finger or a pen has no hover of its own: the pointer goes to it first.
@@ -185,7 +190,6 @@ EMSCRIPTEN_KEEPALIVE int voranka_pointer_down(int x, int y, int kind, int left) 
   page.pointer.press(left ? Button::Left : Button::Other);
   if (kind != voranka::web::Mouse) page.tap.press();
   page.game.DXDraw1MouseDown();
-  return left;
 }
 
 EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, int kind, int left) {

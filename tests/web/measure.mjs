@@ -2,7 +2,8 @@
 //   node measure.mjs SITE [DESKTOP_PID]
 // bytes of a first visit from a gzip host, start to first frame on loopback, ticks per second and
 // the time per tick while the sorting game plays, and the browser's CPU beside the desktop game's
-// (DESKTOP_PID, playing at the same time) over the same seconds.
+// (DESKTOP_PID, playing at the same time) over the same seconds, then the browser's floor: its CPU
+// for a canvas with one small change at the game's pace.
 import { readFileSync, readdirSync } from 'node:fs';
 import * as lib from './lib.mjs';
 
@@ -36,7 +37,7 @@ function cpuSeconds(root) {
 }
 
 const server = await lib.serve(site);
-const browser = await lib.launch();
+const browser = await lib.launch('chromium');
 // The browser is this script's child that runs chromium; its renderers and helpers are its own.
 const browserPid = readdirSync('/proc')
   .filter((name) => /^\d+$/.test(name))
@@ -52,36 +53,33 @@ const browserPid = readdirSync('/proc')
   });
 try {
   // A first visit: every byte the host sends, the service worker's copies included.
-  const first = await lib.visit(browser, server.url);
-  await lib.firstFrame(first.page);
-  const firstFrameMs = await first.page.evaluate(() => vorankaFigures.firstFrame);
-  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await browser.visit(server.url);
+  await lib.firstFrame(first);
+  const firstFrameMs = await first.evaluate(() => vorankaFigures.firstFrame);
+  await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await lib.sleep(1000);
   const sent = server.log.reduce((sum, [, bytes]) => sum + bytes, 0);
   console.log(`first visit: ${sent} bytes in ${server.log.length} responses (gzip host)`);
   console.log(`start to first frame, first visit: ${firstFrameMs.toFixed(0)} ms`);
-  await first.page.reload();
-  await lib.firstFrame(first.page);
-  const again = await first.page.evaluate(() => vorankaFigures.firstFrame);
+  await first.reload();
+  await lib.firstFrame(first);
+  const again = await first.evaluate(() => vorankaFigures.firstFrame);
   console.log(`start to first frame, second visit (service worker): ${again.toFixed(0)} ms`);
-  await first.context.close();
+  await first.close();
 
   // The sorting game, playing by itself (items fall and are missed) for SECONDS seconds.
-  const { context, page } = await lib.visit(browser, server.url);
-  await lib.firstFrame(page);
-  const click = async (x, y) => {
-    await page.mouse.move(x, y + lib.BAR);
-    await page.mouse.down();
-    await lib.sleep(60);
-    await page.mouse.up();
-    await lib.sleep(200);
-  };
-  await click(500, 550);
-  await click(500, 720);
+  const visit = await browser.visit(server.url);
+  const { page } = visit;
+  await lib.firstFrame(visit);
+  await lib.click(visit, 500, 550 + lib.BAR);
+  await lib.sleep(200);
+  await lib.click(visit, 500, 720 + lib.BAR);
+  await lib.sleep(200);
   await page.mouse.move(1000, 10);
   await page.evaluate(() => {
     vorankaFigures.tickMs.length = 0;
     vorankaFigures.wasmMs.length = 0;
+    vorankaFigures.showMs.length = 0;
   });
   const ticks0 = await page.evaluate(() => vorankaFigures.ticks);
   const cpuBrowser0 = browserPid ? cpuSeconds(browserPid) : NaN;
@@ -91,13 +89,34 @@ try {
   const wall = (Date.now() - start) / 1000;
   const cpuBrowser = (browserPid ? cpuSeconds(browserPid) : NaN) - cpuBrowser0;
   const cpuDesktop = (desktopPid ? cpuSeconds(Number(desktopPid)) : NaN) - cpuDesktop0;
-  const { ticks, tickMs, wasmMs } = await page.evaluate(() => vorankaFigures);
+  const { ticks, tickMs, wasmMs, showMs } = await page.evaluate(() => vorankaFigures);
   console.log(`ticks per second, sorting game: ${((ticks - ticks0) / wall).toFixed(2)}`);
-  console.log(`wasm time per tick: median ${median(wasmMs).toFixed(2)} ms, p95 ${p95(wasmMs).toFixed(2)} ms`);
-  console.log(`whole tick with the canvas: median ${median(tickMs).toFixed(2)} ms, p95 ${p95(tickMs).toFixed(2)} ms`);
+  console.log(`wasm time per tick (worker): median ${median(wasmMs).toFixed(2)} ms, p95 ${p95(wasmMs).toFixed(2)} ms`);
+  console.log(`whole tick with the changed rectangles packed (worker): median ${median(tickMs).toFixed(2)} ms, ` +
+    `p95 ${p95(tickMs).toFixed(2)} ms`);
+  console.log(`putting a tick's rectangles on the canvas (page): median ${median(showMs).toFixed(2)} ms, ` +
+    `p95 ${p95(showMs).toFixed(2)} ms`);
   console.log(`CPU over ${wall.toFixed(1)} s: browser ${((100 * cpuBrowser) / wall).toFixed(1)} %, ` +
     `desktop game ${((100 * cpuDesktop) / wall).toFixed(1)} % (of one core)`);
-  await context.close();
+  await visit.close();
+
+  // The browser's floor, in the same browser: a canvas of the frame's size with one small square
+  // changed every 27 ms, and nothing else.
+  const floor = await browser.visit('about:blank');
+  await floor.page.setContent(`<body style="margin:0;background:#000"><canvas width="1022" height="760"></canvas><script>
+    const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+    let n = 0;
+    setInterval(() => { context.fillStyle = n++ % 2 ? '#fff' : '#888'; context.fillRect(500, 380, 16, 16); }, 27);
+  </script></body>`);
+  await lib.sleep(1000);
+  const floor0 = browserPid ? cpuSeconds(browserPid) : NaN;
+  const floorStart = Date.now();
+  await lib.sleep(SECONDS * 1000);
+  const floorWall = (Date.now() - floorStart) / 1000;
+  const floorCpu = (browserPid ? cpuSeconds(browserPid) : NaN) - floor0;
+  console.log(`CPU over ${floorWall.toFixed(1)} s, the browser's floor (a 16 x 16 change every 27 ms): ` +
+    `${((100 * floorCpu) / floorWall).toFixed(1)} % (of one core)`);
+  await floor.close();
 } finally {
   await browser.close();
   await server.stop();

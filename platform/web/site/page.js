@@ -1,10 +1,14 @@
-// The page around the game: loads the module and the site's files, wakes the core when a tick is
-// due, passes pointer reports on, shows each frame, sounds the beep and shows the error box.
-// Every rule of the game (pacing, fitting, which reports count, quick taps) lives in the core;
-// this file only translates the browser's events for it.
+// The page around the game. The game itself runs in its own worker (worker.js); this thread only
+// passes the pointer, the page's focus and visibility and the stage's size to it, puts the
+// rectangles of each frame it sends on the canvas, sounds the beep and shows the error box.
+// Every rule of the game (pacing, fitting, which reports count, quick taps) lives in the core.
 'use strict';
 
 (function () {
+  // A browser that cannot run the module sees the page's message instead (index.html).
+  if (!window.vorankaCanPlay) return;
+  const worker = new Worker('worker.js');
+
   const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('frame');
@@ -14,36 +18,46 @@
   const errorOk = document.getElementById('error-ok');
   const fullscreen = document.getElementById('fullscreen');
 
-  const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(canvas.width, canvas.height);
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, canvas.width, canvas.height); // black until the first frame
+  const context = canvas.getContext('2d', { alpha: false }); // black until the first frame
+  // The canvas's memory is made (and cleared) at its first drawing: that happens in a moment of
+  // its own while the game loads, not in the same task as the first frame.
+  setTimeout(() => context.fillRect(0, 0, 1, 1));
 
-  let game = null; // the core, once the module has started
-  let filesReady = false; // the pictures are in the module's file system
-  let boxOpen = false; // the error box is modal: no tick while it is open
+  let boxOpen = false; // the error box is modal
   let active = false; // visible and focused
-  let timer = 0;
   let audio = null;
   let toneEnd = 0; // when the tones queued so far have sounded
   let finger = null; // the pointer id of the first finger; other fingers do not count
+  let scale = 1; // device pixels per CSS pixel, as the stage was last fitted
+
+  // Questions of the page's tests to the worker, by number.
+  const asked = new Map();
+  let asking = 0;
+  const ask = (what) =>
+    new Promise((resolve) => {
+      asked.set(++asking, resolve);
+      worker.postMessage({ type: 'ask', id: asking, what });
+    });
 
   // Figures the site's tests and measurements read: when the first frame came, how many ticks
-  // ran, how long the latest ones took, and what the game has latched.
+  // ran, when they began (on this page's clock) and how long they took in the worker, how long
+  // putting frames on the canvas took here, and what the game has latched.
   const figures = {
     firstFrame: null,
     ticks: 0,
-    tickMs: [], // whole ticks
-    wasmMs: [], // the same ticks without putting the frame on the canvas
-    tickAt: [], // when they began, on the page's clock
-    latch: (part) => game._voranka_latch(part),
-    // How many pixels of the canvas differ from the frame the core painted last.
-    unshown: () => {
+    tickMs: [], // whole ticks, in the worker
+    wasmMs: [], // the same ticks without packing the changed rectangles
+    tickAt: [],
+    showMs: [], // putting a tick's rectangles on the canvas, here
+    // [MouseX, MouseY, MousePressed, ScreenState]
+    latch: () => ask('latch'),
+    // How many pixels of the canvas differ from the frame the core painted last. Every frame the
+    // worker posted before its answer is on the canvas by the time the answer comes.
+    unshown: async () => {
+      const painted = new Uint32Array(await ask('surface'));
       const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      const size = canvas.width * canvas.height;
-      const painted = new Uint32Array(game.HEAPU8.buffer, game._voranka_surface(), size);
       let count = 0;
-      for (let i = 0; i < size; i++) {
+      for (let i = 0; i < painted.length; i++) {
         const p = painted[i];
         const j = i * 4;
         if (shown[j] !== ((p >>> 16) & 255) || shown[j + 1] !== ((p >>> 8) & 255) || shown[j + 2] !== (p & 255))
@@ -52,27 +66,40 @@
       return count;
     },
   };
-  let presentMs = 0;
   window.vorankaFigures = figures;
 
-  // The page's millisecond clock as the core's 32-bit count.
-  const now = () => Math.floor(performance.now()) >>> 0;
+  // The worker's clock to this page's.
+  const origin = performance.timeOrigin;
 
-  // Puts the rectangles (x, y, w, h each) in which a frame differs from the one before on the
-  // canvas; everywhere else the canvas shows that frame already.
-  function showFrame(rgba, boxes) {
-    const start = performance.now();
-    for (let i = 0; i < boxes.length; i += 4) {
-      const x = boxes[i], y = boxes[i + 1], w = boxes[i + 2], h = boxes[i + 3];
-      for (let row = y; row < y + h; row++) {
-        const from = (row * canvas.width + x) * 4;
-        image.data.set(rgba.subarray(from, from + w * 4), from);
+  // Puts the rectangles in which a frame differs from the one before on the canvas; everywhere
+  // else the canvas shows that frame already. Each comes as an ImageBitmap, or as RGBA bytes from
+  // a worker that cannot make one.
+  function show(rects) {
+    for (const { x, y, w, h, pixels } of rects) {
+      if (pixels instanceof ArrayBuffer) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
+      } else {
+        // Not closed here: an engine may draw it later than the call (WebKit does).
+        context.drawImage(pixels, x, y);
       }
-      context.putImageData(image, 0, 0, x, y, w, h);
     }
-    presentMs += performance.now() - start;
-    if (figures.firstFrame === null) figures.firstFrame = performance.now();
-    loading.hidden = true;
+  }
+
+  function tick(message) {
+    const start = performance.now();
+    for (const rects of message.frames) show(rects);
+    for (let i = 0; i < message.beeps; i++) beep();
+    figures.ticks++;
+    figures.tickMs.push(message.ms);
+    figures.wasmMs.push(message.wasmMs);
+    figures.tickAt.push(message.at - origin);
+    figures.showMs.push(performance.now() - start);
+    if (figures.tickMs.length > 4000)
+      for (const list of [figures.tickMs, figures.wasmMs, figures.tickAt, figures.showMs]) list.splice(0, 2000);
+    if (message.frames.length && figures.firstFrame === null) {
+      figures.firstFrame = performance.now();
+      loading.hidden = true;
+    }
   }
 
   // A short tone like the desktop's: 880 Hz for 120 ms, queued behind the tones still sounding,
@@ -111,111 +138,33 @@
     }
   }
 
-  // Places the canvas where the core fits the frame into the stage.
+  // The core fits the frame into the stage in device pixels, so that where a frame pixel is a
+  // whole number of device pixels it is shown as such, sharp; any other scale is smooth.
   function fit() {
-    if (!game) return;
-    game._voranka_fit(stage.clientWidth, stage.clientHeight);
-    const [x, y, w, h] = [0, 1, 2, 3].map((i) => game._voranka_view(i));
-    canvas.style.left = x + 'px';
-    canvas.style.top = y + 'px';
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
+    scale = window.devicePixelRatio || 1;
+    const w = Math.round(stage.clientWidth * scale);
+    const h = Math.round(stage.clientHeight * scale);
+    worker.postMessage({ type: 'fit', w, h });
+  }
+  function place(view) {
+    const style = canvas.style;
+    style.left = view.x / scale + 'px';
+    style.top = view.y / scale + 'px';
+    style.width = view.w / scale + 'px';
+    style.height = view.h / scale + 'px';
+    const whole = view.w % canvas.width === 0 && view.w / canvas.width === view.h / canvas.height;
+    canvas.classList.toggle('sharp', whole);
+    canvas.classList.add('placed');
   }
 
-  // Fetches a file's bytes; null when it cannot be had.
-  async function fetchBytes(name, again) {
-    try {
-      const response = await fetch(name, again ? { cache: 'no-cache' } : {});
-      return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  // The pictures the site ships start coming while the module still compiles (see the start
-  // below); the core's own list decides which of them it reads.
-  let early = new Map();
-
-  // Fetches every picture and the font into the module's file system. A file the page cannot
-  // fetch is missing there, and the core's first tick reports it.
-  async function fetchFiles(again) {
-    const names = [];
-    for (let k = 0; k < game._voranka_picture_count(); ++k)
-      names.push(game.UTF8ToString(game._voranka_picture_name(k)));
-    const bytesOf = (name) => {
-      const started = again ? null : early.get(name);
-      early.delete(name);
-      return started || fetchBytes(name, again);
-    };
-    const place = (name, bytes) => {
-      const path = '/' + name;
-      if (bytes) game.FS.writeFile(path, bytes, { canOwn: true });
-      else if (game.FS.analyzePath(path).exists) game.FS.unlink(path);
-    };
-    const fonts = async () => {
-      if (game.FS.analyzePath('/fonts/tahomabd.ttf').exists) return;
-      for (const name of ['fonts/tahomabd.ttf', 'fonts/DejaVuSans-Bold.ttf']) {
-        const bytes = await bytesOf(name);
-        if (bytes) return place(name, bytes);
-      }
-    };
-    const pictures = names.map(async (name) => place(name, await bytesOf(name)));
-    await Promise.all([fonts(), ...pictures]);
-  }
-
-  // Timers fire a little late, which would cost a tick a second; so the page wakes a millisecond
-  // early and waits out the rest in short hops that let every other event through.
-  const hop = new MessageChannel();
-  let hopping = false;
-  hop.port1.onmessage = () => {
-    if (!hopping) return;
-    hopping = false;
-    step();
-  };
-
-  function schedule() {
-    clearTimeout(timer);
-    timer = 0;
-    hopping = false;
-    if (!game || !filesReady || boxOpen) return;
-    const wait = game._voranka_wait(now());
-    if (wait < 0) return;
-    if (wait > 1) {
-      timer = setTimeout(step, wait - 1);
-    } else {
-      hopping = true;
-      hop.port2.postMessage(null);
-    }
-  }
-
-  function step() {
-    timer = 0;
-    if (!game || !filesReady || boxOpen) return;
-    presentMs = 0;
-    const start = performance.now();
-    const result = game._voranka_step(now());
-    if (result > 0) {
-      const spent = performance.now() - start;
-      figures.ticks++;
-      figures.tickMs.push(spent);
-      figures.wasmMs.push(spent - presentMs);
-      figures.tickAt.push(start);
-      if (figures.tickMs.length > 4000) {
-        figures.tickMs.splice(0, 2000);
-        figures.wasmMs.splice(0, 2000);
-        figures.tickAt.splice(0, 2000);
-      }
-    }
-    if (result < 0) showError(game.UTF8ToString(game._voranka_failure()));
-    else schedule();
+  function showOld() {
+    document.documentElement.classList.add('old');
   }
 
   // The box is modal for the keyboard too: the page behind it is inert while it is open.
   function showError(text) {
     boxOpen = true;
     bar.inert = stage.inert = true;
-    clearTimeout(timer);
-    timer = 0;
     finger = null;
     loading.hidden = true;
     errorText.textContent = text;
@@ -223,66 +172,76 @@
     errorOk.focus();
   }
 
-  // Closing the box fetches the pictures again; the next tick retries the whole first tick.
-  errorOk.addEventListener('click', async () => {
+  // Tab stays on the box's button, as in any modal dialog, also where the browser lacks inert.
+  document.addEventListener('keydown', (e) => {
+    if (!boxOpen || e.key !== 'Tab') return;
+    e.preventDefault();
+    errorOk.focus();
+  });
+
+  // Closing the box has the worker fetch the pictures again; its next tick retries the whole
+  // first tick.
+  errorOk.addEventListener('click', () => {
     errorBox.hidden = true;
     bar.inert = stage.inert = false;
-    filesReady = false;
-    await fetchFiles(true);
-    filesReady = true;
     boxOpen = false;
-    schedule();
+    worker.postMessage({ type: 'retry' });
   });
+
+  worker.onmessage = (event) => {
+    const message = event.data;
+    if (message.type === 'tick') tick(message);
+    else if (message.type === 'view') place(message);
+    else if (message.type === 'error') showError(message.text);
+    else if (message.type === 'old') showOld();
+    else if (message.type === 'answer') {
+      asked.get(message.id)(message.value);
+      asked.delete(message.id);
+    }
+  };
 
   // Active means visible and focused.
   function updateActive() {
-    if (!game) return;
-    const now_active = document.visibilityState === 'visible' && document.hasFocus();
-    if (now_active && !active) game._voranka_activate(now());
-    if (!now_active && active) {
-      game._voranka_deactivate();
-      finger = null;
-    }
-    active = now_active;
-    schedule();
+    const nowActive = document.visibilityState === 'visible' && document.hasFocus();
+    if (nowActive !== active) worker.postMessage({ type: 'active', on: nowActive });
+    if (!nowActive) finger = null;
+    active = nowActive;
   }
   window.addEventListener('focus', updateActive);
   window.addEventListener('blur', updateActive);
   document.addEventListener('visibilitychange', updateActive);
 
-  // Pointer reports, in the stage's CSS pixels.
+  // Pointer reports, in the stage's device pixels.
   const KIND = { mouse: 0, touch: 1, pen: 2 };
   const BUTTON_BIT = [1, 4, 2, 8, 16]; // e.button to its bit in e.buttons
-  function where(e) {
+  function report(type, e, left) {
     const r = stage.getBoundingClientRect();
-    return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+    const x = Math.floor((e.clientX - r.left) * scale);
+    const y = Math.floor((e.clientY - r.top) * scale);
+    worker.postMessage({ type, x, y, kind: KIND[e.pointerType] || 0, left: left ? 1 : 0 });
   }
   // Whether the report belongs to a pointer that counts: the mouse, a pen, or the first finger.
   function counts(e) {
     return e.pointerType !== 'touch' || e.pointerId === finger;
   }
+  // Every press holds the pointer, so that its release is seen wherever it happens; the core
+  // decides which presses capture it for the game.
   function press(e) {
-    const [x, y] = where(e);
-    const left = e.button === 0;
-    if (game._voranka_pointer_down(x, y, KIND[e.pointerType] || 0, left ? 1 : 0)) {
-      try {
-        canvas.setPointerCapture(e.pointerId);
-      } catch (err) {
-        // The pointer is gone already; its release comes all the same.
-      }
+    report('down', e, e.button === 0);
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (err) {
+      // The pointer is gone already; its release comes all the same.
     }
   }
-  function release(e) {
-    const [x, y] = where(e);
-    // A cancelled pointer (a finger or pen the browser took over) lets go of its contact.
-    const left = e.type === 'pointercancel' || e.button === 0;
-    game._voranka_pointer_up(x, y, KIND[e.pointerType] || 0, left ? 1 : 0);
-  }
+  // A cancelled pointer (a finger or pen the browser took over) lets go of its contact.
+  const release = (e) => report('up', e, e.type === 'pointercancel' || e.button === 0);
 
+  // The press's default action is left alone (WebKit then drops a pen's release); the frame's
+  // styles and the touch handlers below keep the browser's own gestures off it.
   canvas.addEventListener('pointerdown', (e) => {
-    e.preventDefault();
     wakeAudio();
-    if (!game || boxOpen) return;
+    if (boxOpen) return;
     if (e.pointerType === 'touch') {
       if (finger !== null) return;
       finger = e.pointerId;
@@ -290,9 +249,8 @@
     press(e);
   });
   window.addEventListener('pointermove', (e) => {
-    if (!game || boxOpen || !counts(e)) return;
-    const [x, y] = where(e);
-    game._voranka_pointer_move(x, y);
+    if (boxOpen || !counts(e)) return;
+    report('move', e);
     // A second mouse button pressed or let go while another is held comes with a move.
     if (e.pointerType !== 'touch' && e.button >= 0) {
       if (!(e.buttons & BUTTON_BIT[e.button])) release(e);
@@ -300,40 +258,38 @@
     }
   });
   const up = (e) => {
-    if (!game || boxOpen || !counts(e)) return;
+    if (boxOpen || !counts(e)) return;
     if (e.pointerType === 'touch') finger = null;
     release(e);
   };
   window.addEventListener('pointerup', up);
   window.addEventListener('pointercancel', up);
   window.addEventListener('contextmenu', (e) => e.preventDefault());
-  // No scrolling, zooming or double-tap zoom under the game.
+  // No scrolling, zooming or double-tap zoom under the game; the rest of the page zooms.
   for (const type of ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'wheel'])
     document.addEventListener(type, (e) => e.target === canvas && e.preventDefault(), {
       passive: false,
     });
 
+  // Full screen where the browser offers it (not on an iPhone, for one).
   fullscreen.addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (document.documentElement.requestFullscreen)
-      document.documentElement.requestFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
   });
-  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  fullscreen.hidden = !document.fullscreenEnabled;
 
+  // The stage's first size comes with the page's first layout, not forced earlier.
   window.addEventListener('resize', fit);
-  new ResizeObserver(fit).observe(stage);
-
-  const starting = Voranka({ showFrame, beep }); // asks for the module's code first
-  early = new Map((window.vorankaFiles || []).map((name) => [name, fetchBytes(name, false)]));
-  starting.then(async (module) => {
-    game = module;
-    game.FS.mkdir('/obr');
-    game.FS.mkdir('/fonts');
-    fit();
-    await fetchFiles(false);
-    filesReady = true;
-    updateActive();
-  });
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
+  else fit();
+  // A change of the device pixel ratio (a zoom, another screen) that leaves the CSS size alone.
+  const watchRatio = () =>
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fit();
+      watchRatio();
+    }, { once: true });
+  if (window.matchMedia) watchRatio();
+  updateActive();
 
   // Offline after the first visit. Each visit also looks for a new version of the site, which
   // takes over once no page of the old one is open.

@@ -9,9 +9,14 @@ const CACHE = 'voranka-' + VERSION;
 // Every file as the host has it now: a copy the browser kept from the version before (a host may
 // let it keep files for minutes) would mix two versions in one cache. The browser's copy is
 // checked with the host first, so a file the page has just fetched is not sent twice.
+// The page comes once, under its address './', and is kept under its file name as well.
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })))),
+    caches.open(CACHE).then(async (cache) => {
+      const files = FILES.filter((file) => file !== 'index.html');
+      await cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })));
+      await cache.put('index.html', await cache.match('./'));
+    }),
   );
 });
 

@@ -1,0 +1,243 @@
+// The game's own thread: a dedicated Web Worker that loads the module, fetches the pictures and the
+// font, wakes the core when a tick is due and posts each tick's changed rectangles to the page.
+// The page's main thread only passes the pointer, the focus and the stage's size on, and shows
+// what comes back; a page that is busy for a while never costs a tick.
+//
+// Messages from the page: {type: 'fit', w, h} (the stage in device pixels), {type: 'active', on},
+// {type: 'move', x, y}, {type: 'down' or 'up', x, y, kind, left} (device pixels of the stage),
+// {type: 'retry'} (the error box was closed), {type: 'ask', id, what} (the page's tests).
+// To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
+// {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value}.
+'use strict';
+
+const FILES = [@FILES@]; // the pictures and the font the site ships
+
+// Fetches a file's bytes; null when it cannot be had.
+async function fetchBytes(name, again) {
+  try {
+    const response = await fetch(name, again ? { cache: 'no-cache' } : {});
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+// Everything the game needs starts coming at once: the module's code and the files, while the
+// module's loader is still being fetched.
+const code = fetch('voranka.wasm', { credentials: 'same-origin' });
+let early = new Map(FILES.map((name) => [name, fetchBytes(name, false)]));
+importScripts('voranka.js');
+
+let game = null; // the core, once the module has started
+let filesReady = false; // the pictures are in the module's file system
+let boxOpen = false; // the page shows the error box: no tick while it is open
+let stage = null; // the page's stage, until the module can fit the frame into it
+let timer = 0;
+let frames = []; // what the running tick presented: for each flip, its rectangles
+let beeps = 0;
+let presentMs = 0;
+
+// The page's clock differs from this thread's: ticks are reported in time since the epoch.
+const origin = performance.timeOrigin;
+// The core's 32-bit millisecond count.
+const now = () => Math.floor(performance.now()) >>> 0;
+
+// Messages to the page leave in the order they were made, each once the pictures it carries are
+// ready; pictures are handed over, not copied.
+let sending = Promise.resolve();
+function send(message, pictures = []) {
+  sending = sending.then(async () => {
+    const ready = await Promise.all(pictures);
+    postMessage(message, ready);
+  });
+}
+
+// Where the worker can make ImageBitmaps and hand them over, each rectangle goes to the page as
+// one: its pixels are put into the canvas's own form here, and the page only copies them.
+// Elsewhere it goes as RGBA bytes.
+let bitmaps = false;
+const bitmapsWork = (async () => {
+  try {
+    const probe = await createImageBitmap(new ImageData(1, 1));
+    new MessageChannel().port1.postMessage(probe, [probe]);
+    return true;
+  } catch (e) {
+    return false;
+  }
+})();
+
+// A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
+// their packed RGBA pixels.
+function present(heap, rgba, boxes) {
+  const start = performance.now();
+  const rects = [];
+  let offset = rgba;
+  for (let i = 0; i < boxes.length; i += 4) {
+    const [x, y, w, h] = boxes.subarray(i, i + 4);
+    const bytes = new Uint8ClampedArray(heap.slice(offset, offset + w * h * 4).buffer);
+    const pixels = bitmaps
+      ? createImageBitmap(new ImageData(bytes, w, h)).catch(() => bytes.buffer)
+      : Promise.resolve(bytes.buffer);
+    rects.push({ x, y, w, h, pixels });
+    offset += w * h * 4;
+  }
+  frames.push(rects);
+  presentMs += performance.now() - start;
+}
+
+function beep() {
+  beeps++;
+}
+
+// Fetches every picture and the font into the module's file system. A file that cannot be
+// fetched is missing there, and the core's first tick reports it.
+async function fetchFiles(again) {
+  const names = [];
+  for (let k = 0; k < game._voranka_picture_count(); ++k)
+    names.push(game.UTF8ToString(game._voranka_picture_name(k)));
+  const bytesOf = (name) => {
+    const started = again ? null : early.get(name);
+    early.delete(name);
+    return started || fetchBytes(name, again);
+  };
+  const place = (name, bytes) => {
+    const path = '/' + name;
+    if (bytes) game.FS.writeFile(path, bytes, { canOwn: true });
+    else if (game.FS.analyzePath(path).exists) game.FS.unlink(path);
+  };
+  const fonts = async () => {
+    if (game.FS.analyzePath('/fonts/tahomabd.ttf').exists) return;
+    for (const name of ['fonts/tahomabd.ttf', 'fonts/DejaVuSans-Bold.ttf']) {
+      const bytes = await bytesOf(name);
+      if (bytes) return place(name, bytes);
+    }
+  };
+  const pictures = names.map(async (name) => place(name, await bytesOf(name)));
+  await Promise.all([fonts(), ...pictures]);
+}
+
+function fit() {
+  if (!game || !stage) return;
+  game._voranka_fit(stage.w, stage.h);
+  const [x, y, w, h] = [0, 1, 2, 3].map((i) => game._voranka_view(i));
+  send({ type: 'view', x, y, w, h });
+}
+
+// Wakes the core when its next tick is due. The core counts whole milliseconds, and timers fire
+// late, some engines' (WebKit's) by a millisecond and more, which would cost ticks; so the timer
+// aims a millisecond before the one in which the tick falls due, and the worker waits out the
+// rest here, on the game's own thread. (Not in hops through a MessageChannel: some engines carry
+// a worker's port messages through the page's main thread, which may be busy.)
+function schedule() {
+  clearTimeout(timer);
+  timer = 0;
+  if (!game || !filesReady || boxOpen) return;
+  const t = performance.now();
+  const wait = game._voranka_wait(Math.floor(t) >>> 0);
+  if (wait >= 0) timer = setTimeout(step, Math.max(wait - (t % 1) - 1, 0));
+}
+
+// A tick's message: each rectangle's pixels, once ready, in place of the promise of them.
+function sendTick(message) {
+  const pictures = message.frames.flat().map(async (rect) => (rect.pixels = await rect.pixels));
+  send(message, pictures);
+}
+
+function step() {
+  timer = 0;
+  if (!game || !filesReady || boxOpen) return;
+  while (game._voranka_wait(now()) > 0); // the last moments before it is due
+  presentMs = 0;
+  const start = performance.now();
+  const result = game._voranka_step(now());
+  if (result > 0) {
+    const ms = performance.now() - start;
+    sendTick({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps });
+  }
+  frames = [];
+  beeps = 0;
+  if (result < 0) {
+    boxOpen = true;
+    send({ type: 'error', text: game.UTF8ToString(game._voranka_failure()) });
+  } else {
+    schedule();
+  }
+}
+
+// What the page's tests ask: what the game has latched and which screen runs (MouseX, MouseY,
+// MousePressed, ScreenState), and the frame the core painted last (0x00RRGGBB).
+function answer(what) {
+  if (what === 'latch') return [[0, 1, 2, 3].map((i) => game._voranka_latch(i))];
+  const size = 1022 * 760 * 4;
+  const frame = game.HEAPU8.slice(game._voranka_surface(), game._voranka_surface() + size).buffer;
+  return [frame, [frame]];
+}
+
+const handlers = {
+  fit(message) {
+    stage = message;
+    fit();
+  },
+  active(message) {
+    if (message.on) game._voranka_activate(now());
+    else game._voranka_deactivate();
+    schedule();
+  },
+  move(m) {
+    game._voranka_pointer_move(m.x, m.y);
+  },
+  down(m) {
+    game._voranka_pointer_down(m.x, m.y, m.kind, m.left);
+  },
+  up(m) {
+    game._voranka_pointer_up(m.x, m.y, m.kind, m.left);
+  },
+  // The error box was closed: the pictures are fetched again and the next tick retries.
+  async retry() {
+    filesReady = false;
+    await fetchFiles(true);
+    filesReady = true;
+    boxOpen = false;
+    schedule();
+  },
+  ask(message) {
+    const [value, transfer] = answer(message.what);
+    send({ type: 'answer', id: message.id, value }, transfer);
+  },
+};
+
+// Messages that come before the module has started wait for it, in order.
+let waiting = [];
+onmessage = (event) => {
+  if (waiting) waiting.push(event.data);
+  else handlers[event.data.type](event.data);
+};
+
+Voranka({
+  present,
+  beep,
+  // The module's code was asked for at the start. It compiles while it streams in, or, from a
+  // host that does not call it WebAssembly, once it is all there.
+  instantiateWasm(imports, receive) {
+    const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
+    const compiled = WebAssembly.instantiateStreaming
+      ? code.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)).catch(whole)
+      : whole();
+    compiled.then(
+      (result) => receive(result.instance, result.module),
+      (error) => error instanceof WebAssembly.CompileError && postMessage({ type: 'old' }),
+    );
+    return {};
+  },
+}).then(async (module) => {
+  game = module;
+  game.FS.mkdir('/obr');
+  game.FS.mkdir('/fonts');
+  const earlier = waiting;
+  waiting = null;
+  for (const message of earlier) handlers[message.type](message);
+  await fetchFiles(false);
+  bitmaps = await bitmapsWork;
+  filesReady = true;
+  schedule();
+}, () => postMessage({ type: 'old' }));
