@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/sdl/errorbox.h"
-#include "platform/sdl/layout.h"
+#include "shell/placement.h"
 #include "shell/damage.h"
 #include "shell/game.h"
 #include "shell/host.h"
