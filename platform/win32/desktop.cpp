@@ -12,6 +12,8 @@ namespace {
 constexpr wchar_t ClassName[] = L"VORANKA";
 constexpr DWORD Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
+// Posted to itself to put the window back at its size.
+constexpr UINT HoldSize = WM_APP + 1;
 
 // The same pixels as the frame: 0x00RRGGBB is blue, green, red, unused in memory, Windows' own
 // order for a 32-bit bitmap. Negative height: the first row is the top one.
@@ -351,6 +353,20 @@ LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       updateView();
       InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      // The sizing frame's limits (WM_GETMINMAXINFO) hold the window at its size. A window
+      // manager (Wine's) may have resized its own window regardless: that is put back.
+      auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+      const bool resized = !(position->flags & SWP_NOSIZE) && held_.cx > 0 &&
+                           (position->cx != held_.cx || position->cy != held_.cy);
+      const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+      if (resized) PostMessageW(window_, HoldSize, 0, 0);
+      return result;
+    }
+    case HoldSize:
+      SetWindowPos(window_, nullptr, 0, 0, held_.cx, held_.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_FRAMECHANGED);
       return 0;
     case WM_GETMINMAXINFO:
       if (held_.cx > 0) {
