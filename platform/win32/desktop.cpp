@@ -365,6 +365,7 @@ LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case HoldSize:
+      if (IsIconic(window_) || IsZoomed(window_)) return 0;
       SetWindowPos(window_, nullptr, 0, 0, held_.cx, held_.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_FRAMECHANGED);
       return 0;

@@ -20,6 +20,8 @@ cleanup() {
   for pid in $BLANK_PID $GAME_PID $WM_PID $XVFB_PID; do
     wait "$pid" 2>/dev/null
   done
+  # What a case changed for itself alone (case_cleanup) is put back.
+  declare -F case_cleanup >/dev/null && case_cleanup
   # Wine's own processes of this display (its desktop, its services) end with the server.
   if [ -n "${VORANKA_WINE:-}" ]; then
     "$(dirname "$VORANKA_WINE")/wineserver" -k 2>/dev/null

@@ -453,12 +453,47 @@ case_small() {
   [ "$FX" -ge 0 ] && [ "$FY" -ge 0 ] || fail "the frame starts off the screen at ($FX, $FY)"
   [ $((CX + CW)) -le 1366 ] && [ $((CY + CH)) -le 768 ] || fail "the client area $CW x $CH at ($CX, $CY) is not wholly on the screen"
   [ "$CW" -lt 1022 ] && [ "$CH" -lt 760 ] || fail "not scaled: $CW x $CH"
-  # The frame fills the client area with its aspect kept, centred.
-  VW=$CW
-  VH=$(((CW * 760) / 1022))
-  if [ "$VH" -gt "$CH" ]; then
-    VH=$CH
-    VW=$(((CH * 1022) / 760))
+  scaled_frame_reached
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "small: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
+}
+
+# A display scaled to 125 % (Windows under Wine at 120 dpi): the window is as large as the
+# system shows every program, its client area 1278 x 950 with the designed position scaled to
+# (380, 156), moved up as far as a screen of 1080 rows needs; the frame fills it and the buttons
+# are reached as on a small screen.
+case_scaled() {
+  "$VORANKA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f \
+    >/dev/null 2>&1 || fail "cannot set Wine's dpi"
+  # Wine reads its dpi when its server starts.
+  case_cleanup() {
+    "$VORANKA_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  }
+  "$(dirname "$VORANKA_WINE")/wineserver" -k
+  "$(dirname "$VORANKA_WINE")/wineserver" -w
+  start_x 1920x1080
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  geometry
+  [ "$CW x $CH" = "1278 x 950" ] || fail "client area $CW x $CH at 125 %"
+  [ "$FX" = 380 ] && [ "$FY" -ge 0 ] && [ "$FY" -le 156 ] || fail "outer frame at ($FX, $FY)"
+  [ $((CY + CH + CLIENT_BOTTOM)) -le 1080 ] || fail "the window does not fit on the screen"
+  scaled_frame_reached
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "scaled: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
+}
+
+# scaled_frame_reached: in a client area of another size than the frame, the frame fills it with
+# its aspect kept, centred, and the pointer lands on the right surface pixel at the buttons'
+# edges; a click there acts.
+scaled_frame_reached() {
+  # The tighter side decides, as in the game.
+  if [ $((CW * 760)) -le $((CH * 1022)) ]; then
+    VW=$CW VH=$((CW * 760 / 1022))
+  else
+    VH=$CH VW=$((CH * 1022 / 760))
   fi
   VX=$(((CW - VW) / 2))
   VY=$(((CH - VH) / 2))
@@ -491,9 +526,6 @@ case_small() {
   point "$x" "$y"
   click
   expect_shows 3 20 20 "$(colour 4)" "the sorting intro after a click on the scaled button"
-  close_game
-  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
-  note "small: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
 }
 
 # picture_of RRGGBB FIRST LAST: the fixture picture in FIRST..LAST with that colour, or nothing.
