@@ -56,6 +56,30 @@ done
 [ -n "$(wrestool -l --type=24 "$exe")" ] || fail "$exe carries no manifest"
 echo "voranka.exe: imports only $(echo $imports), icon of ${sizes% }px, version $(voranka_version)"
 
+echo "== The zip: what it holds"
+unzip -q "$zip" -d "$work/zip"
+expected=$( (echo voranka.exe CITAJMA.txt fonts/tahomabd.ttf fonts/LICENCIA.txt fonts/LGPL-2.1.txt \
+  licencie/VORANKA.txt licencie/gcc-runtime.txt licencie/GPL-3.txt licencie/mingw-w64.txt \
+  licencie/noto-color-emoji.txt licencie/stb_truetype.txt | tr ' ' '\n'
+  seq -f 'obr/%g.bmp' 0 21
+  seq -f 'obr/v%g.bmp' 1 13) | LC_ALL=C sort)
+held=$(cd "$work/zip" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$held" = "$expected" ] || fail "the zip holds: $(echo $held)"
+cmp -s "$work/zip/voranka.exe" "$exe" || fail "the zip's voranka.exe is not the one built"
+for picture in "$work"/zip/obr/*.bmp; do
+  cmp -s "$picture" "obr/$(basename "$picture")" || fail "the zip's $(basename "$picture") differs from obr/"
+done
+cmp -s "$work/zip/fonts/tahomabd.ttf" /usr/share/wine/fonts/tahomabd.ttf || fail "the zip's font is not Wine's Tahoma Bold"
+# Every text file for Notepad: UTF-8 with a byte-order mark, each line ended by CR LF.
+for text in "$work"/zip/*.txt "$work"/zip/*/*.txt; do
+  [ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$(basename "$text") has no byte-order mark"
+  [ "$(grep -c $'\r$' "$text")" = "$(wc -l <"$text")" ] || fail "$(basename "$text") has lines without CR LF"
+  iconv -f UTF-8 -t UTF-8 "$text" >/dev/null || fail "$(basename "$text") is not UTF-8"
+done
+grep -q 'SmartScreen' "$work/zip/CITAJMA.txt" && grep -q 'Školské hry' "$work/zip/CITAJMA.txt" ||
+  fail "CITAJMA.txt lacks its Slovak text"
+echo "the zip: $(echo "$held" | wc -l) files, $(du -k "$zip" | cut -f1) KiB"
+
 echo "== Unit tests and real-window tests under Wine"
 voranka_wine_prefix build-win/wine
 (cd build-win && ctest --output-on-failure -j1)
