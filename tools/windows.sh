@@ -3,7 +3,7 @@
 # tools/setup.sh.
 
 # Wine's loader and server, for the 64-bit programs only.
-VORANKA_WINE=/usr/lib/wine/wine64
+VORANKA_WINE64=/usr/lib/wine/wine64
 VORANKA_WINESERVER=/usr/lib/wine/wineserver
 
 # Configures and builds the Windows build in DIR, its icon drawn by the picture generator of the
@@ -26,7 +26,7 @@ voranka_wine_prefix() {
   [ -f "$WINEPREFIX/system.reg" ] && return 0
   echo "Making a Wine prefix in $WINEPREFIX"
   # No Mono or Gecko: nothing here needs .NET or a browser engine, and nothing is downloaded.
-  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$VORANKA_WINE" wineboot -i >/dev/null 2>&1
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$VORANKA_WINE64" wineboot -i >/dev/null 2>&1
   "$VORANKA_WINESERVER" -w
   [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine made no prefix in $WINEPREFIX" >&2; return 1; }
 }
