@@ -210,14 +210,15 @@ expect_shows() {
 # point X Y: moves the pointer to the client position (X, Y), which may lie outside the window.
 point() { xdotool mousemove $((CX + $1)) $((CY + $2)); }
 
-# press / release BUTTON: held long enough for at least one tick to see it.
+# press / release BUTTON: held long enough for at least one tick to see it, PRESS_HOLD seconds
+# (a program under Wine, whose every call goes through Wine's server, may tick late under load).
 press() {
   xdotool mousedown "${1:-1}"
-  sleep 0.1
+  sleep "${PRESS_HOLD:-0.1}"
 }
 release() {
   xdotool mouseup "${1:-1}"
-  sleep 0.1
+  sleep "${PRESS_HOLD:-0.1}"
 }
 click() {
   press "${1:-1}"
