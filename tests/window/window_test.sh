@@ -427,21 +427,11 @@ case_close() {
   note "close: exit code 0 after $hows on every screen, with an item held or dragged outside, and with the error box"
 }
 
-# The surface pixel a client pixel maps to, as the game does it, for a view of VW x VH at (VX, VY).
-to_surface_x() { echo $((((2 * ($1 - VX) + 1) * 1022) / (2 * VW))); }
-to_surface_y() { echo $((((2 * ($1 - VY) + 1) * 760) / (2 * VH))); }
-
-# The first client column (row) that maps to surface column (row) S or beyond.
-client_x_for() {
-  local x=$VX
-  while [ "$(to_surface_x "$x")" -lt "$1" ]; do x=$((x + 1)); done
-  echo "$x"
-}
-client_y_for() {
-  local y=$VY
-  while [ "$(to_surface_y "$y")" -lt "$1" ]; do y=$((y + 1)); done
-  echo "$y"
-}
+# The first client column (row) whose pixel maps to surface column (row) S or beyond, for a view
+# of VW x VH at (VX, VY): the game maps client column x to floor((2 (x - VX) + 1) 1022 / (2 VW)),
+# so this is the least x with (2 (x - VX) + 1) 1022 >= 2 S VW.
+client_x_for() { echo $((VX + (2 * $1 * VW - 1022 + 2043) / 2044)); }
+client_y_for() { echo $((VY + (2 * $1 * VH - 760 + 1519) / 1520)); }
 
 # A laptop screen of 1366 x 768: the whole frame shows scaled down, and the buttons' edges land
 # on the right surface pixels.
