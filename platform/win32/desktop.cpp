@@ -15,12 +15,12 @@ constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
 // Posted to itself to put the window back at its size.
 constexpr UINT HoldSize = WM_APP + 1;
 
-// The same pixels as the frame: 0x00RRGGBB is blue, green, red, unused in memory, Windows' own
-// order for a 32-bit bitmap. Negative height: the first row is the top one.
-BITMAPINFO FrameInfo(int rows) {
+// Rows of pixels as the frame holds them: 0x00RRGGBB is blue, green, red, unused in memory,
+// Windows' own order for a 32-bit bitmap. Negative height: the first row is the top one.
+BITMAPINFO RowsInfo(int width, int rows) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = SurfaceWidth;
+  info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -rows;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
@@ -112,7 +112,7 @@ void WriteToStandardError(const std::string& text) {
 
 }  // namespace
 
-Desktop::Desktop(HINSTANCE instance) : instance_(instance), frameInfo_(FrameInfo(SurfaceHeight)) {
+Desktop::Desktop(HINSTANCE instance) : instance_(instance) {
   BeDpiAware();
 
   WNDCLASSEXW windowClass{};
@@ -203,6 +203,25 @@ void Desktop::updateView() {
   clientW_ = client.right;
   clientH_ = client.bottom;
   view_ = ZoomedFrameView(clientW_, clientH_);
+  if (!oneToOne()) scaled_.resize(view_.w, view_.h);
+}
+
+bool Desktop::oneToOne() const {
+  return view_.w == SurfaceWidth && view_.h == SurfaceHeight;
+}
+
+// Puts rectangles of the frame, or of its scaled view, into the window.
+void Desktop::put(HDC dc, const std::vector<Rect>& rects) {
+  const Pixel* pixels = oneToOne() ? damage_.frame() : scaled_.pixels();
+  const int width = oneToOne() ? SurfaceWidth : scaled_.width();
+  for (const Rect& r : rects) {
+    // Each rectangle's rows as a bitmap of their own, so that its first row is row 0 whichever
+    // way up Windows counts the source.
+    const BITMAPINFO rows = RowsInfo(width, r.h);
+    SetDIBitsToDevice(dc, view_.x + r.x, view_.y + r.y, static_cast<DWORD>(r.w),
+                      static_cast<DWORD>(r.h), r.x, 0, 0, static_cast<UINT>(r.h),
+                      pixels + static_cast<size_t>(r.y) * width, &rows, DIB_RGB_COLORS);
+  }
 }
 
 // Shows the last frame presented, or black before the first, in the whole client area.
@@ -215,37 +234,18 @@ void Desktop::show(HDC dc) {
   for (const RECT& band : bands)
     if (band.right > band.left && band.bottom > band.top)
       FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  if (v.w == SurfaceWidth && v.h == SurfaceHeight) {
-    SetDIBitsToDevice(dc, v.x, v.y, SurfaceWidth, SurfaceHeight, 0, 0, 0, SurfaceHeight,
-                      damage_.frame(), &frameInfo_, DIB_RGB_COLORS);
-  } else {
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, v.x, v.y, v.w, v.h, 0, 0, SurfaceWidth, SurfaceHeight, damage_.frame(),
-                  &frameInfo_, DIB_RGB_COLORS, SRCCOPY);
-  }
+  if (!oneToOne()) scaled_.update(damage_.frame(), {});  // made afresh after a resize
+  put(dc, {{0, 0, v.w, v.h}});
 }
 
 // Sends on only what differs from the frame the window shows already; nothing for the same frame.
-// A scaled window is sent whole.
+// A scaled window gets the view pixels that the changes reach, made again smoothly.
 void Desktop::present(const Surface& surface) {
   const std::vector<Rect>& changed = damage_.take(surface);
   if (changed.empty()) return;
   HDC dc = GetDC(window_);
   if (!dc) return;
-  if (view_.w != SurfaceWidth || view_.h != SurfaceHeight) {
-    show(dc);
-  } else {
-    for (const Rect& r : changed) {
-      // Each rectangle's rows as a bitmap of their own, so that its first row is row 0 whichever
-      // way up Windows counts the source.
-      const BITMAPINFO rows = FrameInfo(r.h);
-      SetDIBitsToDevice(dc, view_.x + r.x, view_.y + r.y, static_cast<DWORD>(r.w),
-                        static_cast<DWORD>(r.h), r.x, 0, 0, static_cast<UINT>(r.h),
-                        damage_.frame() + static_cast<size_t>(r.y) * SurfaceWidth, &rows,
-                        DIB_RGB_COLORS);
-    }
-  }
+  put(dc, oneToOne() ? changed : scaled_.update(damage_.frame(), changed));
   ReleaseDC(window_, dc);
 }
 
@@ -460,23 +460,24 @@ int Desktop::run(Game& game) {
   UpdateWindow(window_);
   MSG message;
   for (;;) {
-    // Every waiting message first, then the tick when it is due.
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        game_ = nullptr;
-        return static_cast<int>(message.wParam);
+    // Asleep until a message comes, or until the next tick is due while the game is active; when
+    // it is due already, only a look whether messages wait. A wait that ends for the tick is
+    // the loop's one call to Windows in that tick.
+    const DWORD wait = pacer_.active() ? pacer_.msUntilDue(timeGetTime()) : INFINITE;
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        WAIT_TIMEOUT) {
+      // Every waiting message first, then the tick when it is due.
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+          game_ = nullptr;
+          return static_cast<int>(message.wParam);
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
       }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
     }
     const std::uint32_t now = timeGetTime();
-    if (pacer_.due(now)) {
-      tick(game, now);
-      continue;
-    }
-    // Asleep until a message comes, or the next tick is due while the game is active.
-    const DWORD wait = pacer_.active() ? pacer_.msUntilDue(now) : INFINITE;
-    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (pacer_.due(now)) tick(game, now);
   }
 }
 

@@ -15,8 +15,10 @@
 //   until the next tick is due or a message arrives; the system timer runs at 1 ms only while
 //   the game is active, so that the sleep ends on the millisecond.
 // - Present: each flip sends only the rectangles that changed (the core's FrameDamage) with
-//   SetDIBitsToDevice at 1:1; a scaled window gets the whole frame, smoothly stretched
-//   (StretchDIBits, HALFTONE). WM_PAINT puts back the last frame, black before the first.
+//   SetDIBitsToDevice at 1:1. A scaled window shows the core's ScaledFrame, a smooth bilinear
+//   view of the frame, of which only the pixels that the changes reach are made again and sent:
+//   GDI's own smooth stretch (HALFTONE) of the whole frame costs many milliseconds a flip.
+//   WM_PAINT puts back the last frame, black before the first.
 // - Mouse: every button's press and release and every move go through the core's PointerFilter.
 //   The window holds the mouse (SetCapture) while any button is down; the filter passes moves and
 //   releases outside the window on for the left button only. Coordinates stay signed.
@@ -30,6 +32,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/win32/windows_api.h"
 #include "shell/damage.h"
@@ -38,6 +41,7 @@
 #include "shell/pacer.h"
 #include "shell/placement.h"
 #include "shell/pointer.h"
+#include "shell/scaled.h"
 
 namespace voranka::win32 {
 
@@ -65,6 +69,8 @@ class Desktop final : public Host {
   void moveTo(Rect client, int dpi);
   Borders bordersAt(int dpi) const;
   void updateView();
+  bool oneToOne() const;
+  void put(HDC dc, const std::vector<Rect>& rects);
   void show(HDC dc);
   void tick(Game& game, std::uint32_t now);
   void report(const std::string& text);
@@ -81,7 +87,7 @@ class Desktop final : public Host {
   Game* game_ = nullptr;  // the run the mouse reports go to, while run() runs
 
   FrameDamage damage_;  // the last frame presented, for finding changes and for repaints
-  BITMAPINFO frameInfo_{};
+  ScaledFrame scaled_;  // the last frame presented as a scaled window shows it
   int clientW_ = SurfaceWidth;
   int clientH_ = SurfaceHeight;
   Rect view_{0, 0, SurfaceWidth, SurfaceHeight};

@@ -3,6 +3,7 @@
 //   window_probe where   prints "frame X Y W H client X Y W H" in screen pixels
 //   window_probe looks   prints the window's styles as words and its caption
 //   window_probe close   posts WM_CLOSE to the window, as another program (Task Manager) would
+//   window_probe repaint has the whole window painted afresh
 // The window is the top-level window titled "VORANKA". Exits 1 when there is none.
 #include <windows.h>
 
@@ -47,6 +48,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (job == L"close") return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
-  std::fprintf(stderr, "usage: window_probe where | looks | close\n");
+  if (job == L"repaint") return InvalidateRect(window, nullptr, FALSE) ? 0 : 1;
+  std::fprintf(stderr, "usage: window_probe where | looks | close | repaint\n");
   return 2;
 }

@@ -452,7 +452,8 @@ case_small() {
 # A display scaled to 125 % (Windows under Wine at 120 dpi): the window is as large as the
 # system shows every program, its client area 1278 x 950 with the designed position scaled to
 # (380, 156), moved up as far as a screen of 1080 rows needs; the frame fills it and the buttons
-# are reached as on a small screen.
+# are reached as on a small screen. After a stretch of the sorting game, sent in changed parts
+# only, a repaint of the whole window changes nothing on the screen.
 case_scaled() {
   "$VORANKA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f \
     >/dev/null 2>&1 || fail "cannot set Wine's dpi"
@@ -470,6 +471,28 @@ case_scaled() {
   [ "$FX" = 380 ] && [ "$FY" -ge 0 ] && [ "$FY" -le 156 ] || fail "outer frame at ($FX, $FY)"
   [ $((CY + CH + CLIENT_BOTTOM)) -le 1080 ] || fail "the window does not fit on the screen"
   scaled_frame_reached
+
+  point "$(client_x_for 500)" "$(client_y_for 720)"
+  click
+  expect_shows 3 20 20 "$(colour 20)" "the sorting game"
+  point "$(client_x_for 600)" "$(client_y_for 300)"
+  sleep 14  # two items falling, each changing its part of the frame in every tick
+  "$TOOL" blank 1700 10 200 100 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  xdotool windowactivate "$blank" 2>/dev/null
+  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  sleep 0.3
+  snap
+  convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/sent.png"
+  probe repaint
+  sleep 0.5
+  snap
+  convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/repainted.png"
+  local differ
+  differ=$(compare -metric AE "$WORK/sent.png" "$WORK/repainted.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "$differ pixels changed when the scaled window was painted afresh"
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "scaled: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
