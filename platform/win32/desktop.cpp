@@ -10,7 +10,7 @@ namespace voranka::win32 {
 namespace {
 
 constexpr wchar_t ClassName[] = L"VORANKA";
-constexpr DWORD Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
 // Posted to itself to put the window back at its size.
 constexpr UINT HoldSize = WM_APP + 1;
