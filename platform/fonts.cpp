@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "shell/text.h"
+
 namespace voranka {
 
 namespace {
@@ -42,8 +44,9 @@ std::string Match(const std::string& pattern) {
   if (match) {
     FcChar8* file = nullptr;
     FcLangSet* langs = nullptr;
-    const bool slovak = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("sk")) == FcLangEqual;
+    const bool slovak =
+        FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("sk")) == FcLangEqual;
     if (slovak && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
       const std::string path(reinterpret_cast<const char*>(file));
       if (path.size() > 4 && (Lower(path.substr(path.size() - 4)) == ".ttf" ||
@@ -65,7 +68,7 @@ std::string FindFontPath(std::string_view face, bool bold) {
     if (!wine.empty()) return wine;
   }
   const std::string weight = bold ? ":weight=bold" : "";
-  for (const std::string& family : {std::string(face), std::string("DejaVu Sans"), std::string("sans-serif")}) {
+  for (const std::string& family : FallbackFaces(face)) {
     std::string path = Match(family + weight + ":lang=sk");
     if (!path.empty()) return path;
   }

@@ -13,7 +13,9 @@ constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 }  // namespace
 
 std::string PictureFileName(int k) {
-  const std::string folder = "obr/";
+  // The system's own separator: obr\0.bmp on Windows, obr/0.bmp elsewhere.
+  const std::string folder =
+      "obr" + std::string(1, static_cast<char>(std::filesystem::path::preferred_separator));
   if (k <= 21) return folder + std::to_string(k) + ".bmp";
   return folder + "v" + std::to_string(k - 21) + ".bmp";
 }

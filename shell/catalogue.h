@@ -33,8 +33,9 @@ struct PictureList {
   std::vector<PictureCollectionItem> Items;
 };
 
-// The file name of picture k as the loader builds it: "obr/0.bmp" .. "obr/21.bmp" for pictures
-// 0..21, "obr/v1.bmp" .. "obr/v13.bmp" for pictures 22..34.
+// The file name of picture k as the loader builds it and its errors show it: "obr/0.bmp" ..
+// "obr/21.bmp" for pictures 0..21, "obr/v1.bmp" .. "obr/v13.bmp" for pictures 22..34, with the
+// system's own separator (obr\0.bmp on Windows).
 std::string PictureFileName(int k);
 
 // Fills entries 0..34 of `list` from the folder obr below `root`, in index order. Each run adds

@@ -18,7 +18,9 @@ namespace voranka {
 
 namespace {
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
@@ -146,6 +148,23 @@ bool SizedFace::hasGlyph(char32_t codepoint) const {
   return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
 }
 
+std::vector<std::string> FallbackFaces(std::string_view face) {
+  return {std::string(face), "DejaVu Sans", "sans-serif"};
+}
+
+bool CoversSlovak(const std::vector<std::uint8_t>& file) {
+  if (file.empty()) return false;
+  const int start = stbtt_GetFontOffsetForIndex(file.data(), 0);
+  stbtt_fontinfo info{};
+  if (start < 0 || !stbtt_InitFont(&info, file.data(), start)) return false;
+  for (const char32_t letter :
+       std::u32string_view(U"AÁÄBCČDĎEÉFGHIÍJKLĹĽMNŇOÓÔPQRŔSŠTŤUÚVWXYÝZŽ"
+                           U"aáäbcčdďeéfghiíjklĺľmnňoóôpqrŕsštťuúvwxyýzž")) {
+    if (stbtt_FindGlyphIndex(&info, static_cast<int>(letter)) == 0) return false;
+  }
+  return true;
+}
+
 SizedFace& FontLibrary::face(std::string_view name, bool bold, int cellHeight) {
   auto key = std::make_tuple(std::string(name), bold, cellHeight);
   auto found = faces_.find(key);
@@ -174,7 +193,7 @@ std::u32string DecodeUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80            ? 0
+    const int extra = lead < 0x80           ? 0
                       : (lead >> 5) == 0x06 ? 1
                       : (lead >> 4) == 0x0e ? 2
                       : (lead >> 3) == 0x1e ? 3

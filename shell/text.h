@@ -13,11 +13,11 @@ namespace voranka {
 
 // One glyph's coverage bitmap, placed relative to the pen position on the line's top.
 struct Glyph {
-  int left = 0;     // from the pen position to the bitmap's first column
-  int top = 0;      // from the line's top to the bitmap's first row
+  int left = 0;  // from the pen position to the bitmap's first column
+  int top = 0;   // from the line's top to the bitmap's first row
   int width = 0;
   int height = 0;
-  int advance = 0;  // whole pixels the pen moves on
+  int advance = 0;                     // whole pixels the pen moves on
   std::vector<std::uint8_t> coverage;  // width * height, 0..255
 };
 
@@ -48,6 +48,15 @@ class SizedFace {
 // Finds font files by face name and weight; the platform supplies the finder, which returns the
 // file's bytes, or nothing when it knows no such face.
 using FontFinder = std::function<std::vector<std::uint8_t>(std::string_view face, bool bold)>;
+
+// The faces a desktop tries in turn for the face the game asks for: the face itself, then DejaVu
+// Sans, then the system's own sans-serif face ("sans-serif"). It takes the first that it has in
+// the weight asked for and that covers Slovak.
+std::vector<std::string> FallbackFaces(std::string_view face);
+
+// Whether a font file has a glyph of its own for every letter of the Slovak alphabet, capital and
+// small, so that the game's texts show whole in it.
+bool CoversSlovak(const std::vector<std::uint8_t>& file);
 
 // Every face and size the program has written in, each made once.
 class FontLibrary {

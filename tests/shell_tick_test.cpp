@@ -1,9 +1,11 @@
 // The frame tick's first-tick initialisation, the picture catalogue with its failures and full
 // retries, and the mouse latch.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -24,6 +26,11 @@ class CountingHost : public RecordingHost {
   }
   int seeds = 0;
 };
+
+// The open error for picture k, its name written with the system's own separator.
+std::string CannotOpen(int k) {
+  return "Cannot open file " + PictureFileName(k);
+}
 
 // A game whose obr folder the test fills itself.
 struct BareGame {
@@ -66,16 +73,21 @@ TEST(FirstTick, LoadsPicturesAndShowsTheMenuInTheSameTick) {
 }
 
 TEST(FirstTick, PictureFileNames) {
-  EXPECT_EQ(PictureFileName(0), "obr/0.bmp");
-  EXPECT_EQ(PictureFileName(21), "obr/21.bmp");
-  EXPECT_EQ(PictureFileName(22), "obr/v1.bmp");
-  EXPECT_EQ(PictureFileName(34), "obr/v13.bmp");
+#ifdef _WIN32
+  const std::string obr = "obr\\";
+#else
+  const std::string obr = "obr/";
+#endif
+  EXPECT_EQ(PictureFileName(0), obr + "0.bmp");
+  EXPECT_EQ(PictureFileName(21), obr + "21.bmp");
+  EXPECT_EQ(PictureFileName(22), obr + "v1.bmp");
+  EXPECT_EQ(PictureFileName(34), obr + "v13.bmp");
 }
 
 TEST(FirstTick, WithoutPicturesEveryTickFailsAtTheFirstFileAndFlipsNothing) {
   BareGame g;
   g.game.DXDraw1MouseDown();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(g.tick(), "Cannot open file obr/0.bmp");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(g.tick(), CannotOpen(0));
   EXPECT_EQ(g.host.flips, 0);
   EXPECT_EQ(g.host.seeds, 3);  // every attempt seeds afresh
   EXPECT_FALSE(g.game.AssetsLoaded);
@@ -96,7 +108,7 @@ TEST(FirstTick, AFailedRunStopsAtItsPictureAndTheNextRunLoadsEveryPictureIntoIts
   const auto item = g.dir.path() / "obr/v1.bmp";
   std::filesystem::remove(five);
   std::ofstream(item) << "not a bitmap";  // never reached: the loading stops at picture 5
-  EXPECT_EQ(g.tick(), "Cannot open file obr/5.bmp");
+  EXPECT_EQ(g.tick(), CannotOpen(5));
   EXPECT_EQ(g.game.DXImageList1.Items.size(), 6u);
 
   WriteBitmap(five, FlatBitmap(1, 1, FixtureColour(5)));
@@ -132,11 +144,14 @@ TEST(FirstTick, APictureThatIsNoRegularFileCannotBeOpened) {
 #endif
   const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
       cases = {
-          {"a named pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
           {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+#ifndef _WIN32
+          // Windows keeps its pipes and devices out of folders, and links need a privilege.
+          {"a named pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
           {"a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
           {"a link to nowhere",
            [](const auto& p) { std::filesystem::create_symlink("gone.bmp", p); }},
+#endif
       };
   for (const auto& [what, make] : cases) {
     BareGame g;
@@ -146,12 +161,14 @@ TEST(FirstTick, APictureThatIsNoRegularFileCannotBeOpened) {
     make(five);
     auto result = std::async(std::launch::async, [&] { return g.tick(); });
     if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+#ifndef _WIN32
       // Lets a loader stuck on the pipe go on, so that the test can end.
       const int writer = open(five.c_str(), O_WRONLY | O_NONBLOCK);
       if (writer >= 0) close(writer);
+#endif
       ADD_FAILURE() << what << ": the tick did not end";
     }
-    EXPECT_EQ(result.get(), "Cannot open file obr/5.bmp") << what;
+    EXPECT_EQ(result.get(), CannotOpen(5)) << what;
     EXPECT_EQ(g.host.flips, 0) << what;
   }
 }
@@ -198,7 +215,7 @@ TEST(FirstTick, TheCatalogueKeepsToItsBudget) {
     WriteFixturePictures(g.dir.path());
     WriteClaim(g.dir.path() / "obr/5.bmp", 512);
     std::filesystem::remove(g.dir.path() / "obr/6.bmp");
-    EXPECT_EQ(g.tick(), "Cannot open file obr/6.bmp");
+    EXPECT_EQ(g.tick(), CannotOpen(6));
     ASSERT_EQ(g.game.DXImageList1.Items[5].prepared->pixels.size(), 8192u * 512u);
 
     WriteFixturePictures(g.dir.path());

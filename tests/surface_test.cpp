@@ -1,10 +1,15 @@
 // The drawing verbs, pixel by pixel: clipping, the colour key, stretching, outlines and text.
+#include "shell/surface.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/fonts.h"
-#include "shell/surface.h"
 #include "shell/text.h"
 
 namespace voranka {
@@ -178,7 +183,7 @@ TEST_F(SurfaceTest, TextFillsItsCellFromTheTopLeftCorner) {
   EXPECT_LE(box.top, 206);  // the accent reaches nearly to the line's top
   EXPECT_LE(box.bottom, 273);
   EXPECT_GE(box.bottom, 260);  // the descenders reach well below the baseline
-  EXPECT_GE(box.left, 98);  // a glyph may overhang its cell by its side bearing
+  EXPECT_GE(box.left, 98);     // a glyph may overhang its cell by its side bearing
   EXPECT_LE(box.left, 106);
 }
 
@@ -225,7 +230,9 @@ TEST_F(SurfaceTest, EverySlovakLetterHasItsOwnGlyph) {
                                "aáäbcčdďeéfghiíjklĺľmnňoóôpqrŕsštťuúvwxyýzž0123456789:/- ")) {
     EXPECT_TRUE(face.hasGlyph(c)) << static_cast<unsigned>(c);
   }
-  EXPECT_EQ(DecodeUtf8("Ž\xff" "a"), std::u32string(U"Ž\uFFFDa"));
+  EXPECT_EQ(DecodeUtf8("Ž\xff"
+                       "a"),
+            std::u32string(U"Ž\uFFFDa"));
 }
 
 }  // namespace
@@ -254,6 +261,22 @@ TEST(Text, BoldIsClearlyHeavierThanRegular) {
     EXPECT_GE(bold, regular * 3 / 2) << height;
     EXPECT_GE(bold, height / 8) << height;
   }
+}
+
+// A desktop falls back from a face that lacks a Slovak letter: the emoji face has none of them.
+TEST(Text, CoversSlovakOnlyWithEveryLetter) {
+  const auto read = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_TRUE(CoversSlovak(FindFontFile("Tahoma", true)));
+  const auto emoji = read("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+  ASSERT_FALSE(emoji.empty());
+  EXPECT_FALSE(CoversSlovak(emoji));
+  EXPECT_FALSE(CoversSlovak({}));
+  EXPECT_FALSE(CoversSlovak(std::vector<std::uint8_t>(64, 0x41)));
+  EXPECT_EQ(FallbackFaces("Tahoma"),
+            (std::vector<std::string>{"Tahoma", "DejaVu Sans", "sans-serif"}));
 }
 
 }  // namespace

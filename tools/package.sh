@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package into dist/ (voranka_<version>_amd64.deb), from a copy of this
-# checkout's files as a clean clone would have them: build folders, drawn pictures and the
-# packaging's own leftovers never reach the package or the checkout. The source package and the
-# build's .changes stay in build-package/ for the linter.
+# Builds the Debian package into dist/ (voranka_<version>_amd64.deb, the version of
+# CMakeLists.txt), from a copy of this checkout's files as a clean clone would have them: build
+# folders, drawn pictures and the packaging's own leftovers never reach the package or the
+# checkout. The source package and the build's .changes stay in build-package/ for the linter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -20,6 +20,10 @@ else
   tar --exclude=./build --exclude='./build-*' --exclude=./dist --exclude=./obr/*.bmp -cf - . |
     tar -xf - -C "$work/voranka"
 fi
+
+# The package's version is the project's, from CMakeLists.txt, whatever the changelog's top entry
+# says.
+sed -i "1s/^voranka ([^)]*)/voranka ($(voranka_version))/" "$work/voranka/debian/changelog"
 
 cd "$work"
 dpkg-source --build voranka >/dev/null

@@ -10,6 +10,10 @@ VORANKA_BUILD_PACKAGES=(
 # What the web version adds: Debian's emscripten (the site's pictures and icons come from the
 # desktop build's generator).
 VORANKA_WEB_PACKAGES=(emscripten)
+# What the Windows version adds: Debian's mingw-w64 cross compiler (its posix threading variant),
+# zip for the portable folder, and for running and testing it, Wine (64-bit only) and icoutils,
+# which reads the program's icon and version information. Wine's Tahoma Bold comes with fonts-wine.
+VORANKA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix zip wine64 icoutils)
 # A real X display to drive, and screenshots to read.
 VORANKA_WINDOW_PACKAGES=(xvfb xdotool imagemagick openbox x11-utils)
 # What the fuzzers, the soak and the valgrind run add: clang with its sanitizer and fuzzer
@@ -25,6 +29,7 @@ VORANKA_TEST_PACKAGES=(
   "${VORANKA_WINDOW_PACKAGES[@]}"
   "${VORANKA_WEB_PACKAGES[@]}" "${VORANKA_BROWSER_PACKAGES[@]}"
   "${VORANKA_FUZZ_PACKAGES[@]}"
+  "${VORANKA_WINDOWS_PACKAGES[@]}"
 )
 # npm, which installs the browser tests' drivers and Lighthouse: Debian's, and only where there is
 # no npm at all. A Node.js from elsewhere (NodeSource's) brings its own npm, and Debian's conflicts with it.
@@ -62,6 +67,9 @@ voranka_ensure_packages() {
 }
 
 voranka_jobs() { nproc 2>/dev/null || echo 2; }
+
+# The version of every artifact, written once: the project's in CMakeLists.txt.
+voranka_version() { sed -n 's/^project(voranka VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt; }
 
 # Configures and builds one build folder: voranka_build DIR [cmake options...]
 voranka_build() {

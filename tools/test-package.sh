@@ -38,7 +38,7 @@ trap 'remove_all; cleanup' EXIT
 # --- Build
 note "package: building"
 tools/package.sh >"$WORK/build.log" 2>&1 || { tail -n 40 "$WORK/build.log" >&2; fail "the build failed"; }
-VERSION=$(dpkg-parsechangelog -S Version)
+VERSION=$(voranka_version)
 DEB=dist/${PACKAGE}_${VERSION}_amd64.deb
 [ -f "$DEB" ] || fail "no $DEB: $(ls dist)"
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/sdl/errorbox.h"
-#include "platform/sdl/layout.h"
 #include "shell/damage.h"
 #include "shell/game.h"
 #include "shell/host.h"
 #include "shell/pacer.h"
+#include "shell/placement.h"
 #include "shell/pointer.h"
 
 namespace voranka::desktop {

@@ -1,6 +1,10 @@
 # Helpers for the real-window tests: a private X server with a window manager, the game started in
 # a folder of its own, screenshots read pixel by pixel, and polling with time limits. Sourced by
 # window_test.sh; everything it starts is ended on exit, also on failure.
+#
+# The Windows program runs under Wine when VORANKA_WINE names Wine's loader (wine64), with the
+# WINEPREFIX the caller set up; VORANKA_PROBE then names window_probe.exe, which asks Windows
+# where the window's client area lies inside the frame that the program draws itself.
 
 WORK=$(mktemp -d /tmp/voranka-window.XXXXXX)
 XVFB_PID=
@@ -16,6 +20,13 @@ cleanup() {
   for pid in $BLANK_PID $GAME_PID $WM_PID $XVFB_PID; do
     wait "$pid" 2>/dev/null
   done
+  # What a case changed for itself alone (case_cleanup) is put back.
+  declare -F case_cleanup >/dev/null && case_cleanup
+  # Wine's own processes of this display (its desktop, its services) end with the server.
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    "$(dirname "$VORANKA_WINE")/wineserver" -k 2>/dev/null
+    "$(dirname "$VORANKA_WINE")/wineserver" -w 2>/dev/null
+  fi
   if [ -n "${KEEP_WORK:-}" ]; then echo "work folder kept: $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
@@ -100,11 +111,16 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 start_game() {
   local dir=$1
   shift
-  (cd "$dir" && exec env "$@" "$VORANKA") >"$WORK/game.out" 2>"$WORK/game.err" &
+  (cd "$dir" && exec env "$@" ${VORANKA_WINE:+"$VORANKA_WINE"} "$VORANKA") >"$WORK/game.out" \
+    2>"$WORK/game.err" &
   GAME_PID=$!
-  poll 10 find_window || fail "no window titled VORANKA"
+  poll 20 find_window || fail "no window titled VORANKA"
   # The window is placed once the window manager has framed it; wait for that to settle.
   poll 5 settled || fail "the window did not settle"
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    client_inside_frame
+    geometry
+  fi
   [ -n "${NO_FOCUS:-}" ] && return
   xdotool windowactivate "$WIN" 2>/dev/null
   poll 5 focused || fail "the window did not get the focus"
@@ -141,6 +157,20 @@ settled() {
 
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
 
+# probe JOB: window_probe.exe's answer about the game's window (Windows program under Wine).
+probe() { "$VORANKA_WINE" "$VORANKA_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
+
+# A Windows program's X window is its whole frame, caption included: the client area's margins
+# inside it, as Windows tells them.
+CLIENT_LEFT=0 CLIENT_TOP=0 CLIENT_RIGHT=0 CLIENT_BOTTOM=0
+client_inside_frame() {
+  local fx fy fw fh cx cy cw ch
+  read -r _ fx fy fw fh _ cx cy cw ch <<<"$(probe where)"
+  [ -n "$ch" ] || fail "window_probe found no window"
+  CLIENT_LEFT=$((cx - fx)) CLIENT_TOP=$((cy - fy))
+  CLIENT_RIGHT=$((fx + fw - cx - cw)) CLIENT_BOTTOM=$((fy + fh - cy - ch))
+}
+
 # geometry: CX CY (client area on the screen), CW CH (its size), FX FY (outer frame's corner).
 geometry() {
   local info
@@ -154,6 +184,8 @@ geometry() {
   ry=$(awk '/Relative upper-left Y/ {print $4}' <<<"$info")
   FX=$((CX - rx))
   FY=$((CY - ry))
+  CX=$((CX + CLIENT_LEFT)) CY=$((CY + CLIENT_TOP))
+  CW=$((CW - CLIENT_LEFT - CLIENT_RIGHT)) CH=$((CH - CLIENT_TOP - CLIENT_BOTTOM))
 }
 
 # close_game: asks the window to close; sets GAME_RC to the exit code.
@@ -197,10 +229,11 @@ expect_shows() {
 # point X Y: moves the pointer to the client position (X, Y), which may lie outside the window.
 point() { xdotool mousemove $((CX + $1)) $((CY + $2)); }
 
-# press / release BUTTON: held long enough for at least one tick to see it.
+# press / release BUTTON: held long enough for at least one tick to see it, PRESS_HOLD seconds
+# (a program under Wine, whose every call goes through Wine's server, may tick late under load).
 press() {
   xdotool mousedown "${1:-1}"
-  sleep 0.1
+  sleep "${PRESS_HOLD:-0.1}"
 }
 # take: a left press on a falling item, held until a tick has surely seen it with the pointer
 # still on the item (on a busy machine a tick can come a few hundred milliseconds late).
@@ -210,12 +243,23 @@ take() {
 }
 release() {
   xdotool mouseup "${1:-1}"
-  sleep 0.1
+  sleep "${PRESS_HOLD:-0.1}"
 }
 click() {
   press "${1:-1}"
   release "${1:-1}"
 }
+
+# picture_name K: picture K's file name as the game's errors show it, with its system's separator.
+picture_name() {
+  local name=$1.bmp separator=/
+  [ "$1" -gt 21 ] && name=v$(($1 - 21)).bmp
+  [ -n "${VORANKA_WINE:-}" ] && separator='\'
+  echo "obr$separator$name"
+}
+
+# errors: the game's standard error, its line ends made Unix ones.
+errors() { tr -d '\r' <"$WORK/game.err"; }
 
 # cpu_ticks PID: the process's user and system time in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -232,14 +276,6 @@ count_colour() {
 top_row() {
   convert "$WORK/s.png" -crop "1x760+$((CX + $1))+$CY" +repage txt:- |
     awk -v bg="#$2" 'NR > 1 && $3 !~ "^" bg { split($1, p, /[,:]/); print p[2]; exit }'
-}
-
-# bottom_row X BACKGROUND: the last client row of the first run of rows in column X of the last
-# snap whose colour is not BACKGROUND.
-bottom_row() {
-  convert "$WORK/s.png" -crop "1x760+$((CX + $1))+$CY" +repage txt:- |
-    awk -v bg="#$2" 'NR > 1 { split($1, p, /[,:]/)
-      if ($3 !~ "^" bg) { last = p[2] } else if (last != "") exit } END { print last }'
 }
 
 # loud_samples FILE: how many 16-bit samples of a raw audio file are well above silence.

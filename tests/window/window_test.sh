@@ -1,7 +1,10 @@
 #!/bin/bash
 # Real-window tests of the built game under a private Xvfb:
 #   window_test.sh CASE VORANKA WINDOW_TOOL
-# CASE is one of the functions named case_* below.
+# CASE is one of the functions named case_* below. VORANKA is the desktop program, or voranka.exe
+# with VORANKA_WINE and VORANKA_PROBE set (see lib.sh): the same cases then test the Windows
+# program under Wine, where a close comes as WM_CLOSE rather than a signal and its beep is not
+# heard.
 set -u
 
 CASE=$1
@@ -28,8 +31,25 @@ case_window() {
   geometry
   [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
   [ "$FX,$FY" = "304,125" ] || fail "outer frame at ($FX, $FY)"
-  xprop -id "$WIN" _NET_WM_ALLOWED_ACTIONS | grep -qE 'MAXIMIZE|RESIZE' &&
-    fail "the window can be resized or maximised"
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    # A tool window's small caption with the system menu and close box, a sizing frame, no
+    # minimise or maximise box, on the taskbar.
+    local looks
+    looks=$(probe looks)
+    [ "$looks" = "caption sysmenu thickframe toolwindow appwindow title=VORANKA" ] ||
+      fail "the window looks: $looks"
+    # Its sizing frame holds it at its size: its corner dragged, nothing changes.
+    point $((CW + CLIENT_RIGHT / 2)) $((CH + CLIENT_BOTTOM / 2))
+    press 1
+    point $((CW - 200)) $((CH - 150))
+    release 1
+    sleep 0.5
+    geometry
+    [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH after a resize"
+  else
+    xprop -id "$WIN" _NET_WM_ALLOWED_ACTIONS | grep -qE 'MAXIMIZE|RESIZE' &&
+      fail "the window can be resized or maximised"
+  fi
 
   expect_shows 5 0 0 "$C0" "the first frame"
   snap
@@ -110,7 +130,7 @@ case_missing() {
   local box=
   poll 10 eval 'box=$(named Error); [ -n "$box" ]' ||
     fail "no error box"
-  grep -qx 'Cannot open file obr/0.bmp' "$WORK/game.err" || fail "the failure is not on stderr"
+  errors | grep -qxF "Cannot open file $(picture_name 0)" || fail "the failure is not on stderr"
   geometry
   snap
   [ "$(pixels 10 10 1000 740 100 700)" = "000000 000000 000000" ] || fail "the window is not black"
@@ -139,6 +159,31 @@ case_missing() {
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "missing: black window, error box, retry after the box, clean close"
+}
+
+# A broken picture: its failure in the error box, then, with the picture mended, the retry shows
+# the menu. Nothing of the game is drawn before that.
+case_broken() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  cp "$WORK/game/obr/5.bmp" "$WORK/five.bmp"
+  echo "not a bitmap" >"$WORK/game/obr/5.bmp"
+  NO_FOCUS=1 start_game "$WORK/game"
+  local box=
+  poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "no error box"
+  errors | grep -qx 'Bitmap image is not valid' || fail "the failure is not on stderr: $(errors)"
+  geometry
+  expect_shows 2 500 300 000000 "a black window behind the box"
+  cp "$WORK/five.bmp" "$WORK/game/obr/5.bmp"
+  point 100 100
+  xdotool windowactivate "$box" 2>/dev/null
+  xdotool key --window "$box" Return
+  poll 5 eval '[ -z "$(named Error)" ]' || fail "the box did not close"
+  expect_shows 5 100 100 "$C0" "the first frame after the retry"
+  [ "$(errors | grep -c .)" = 1 ] || fail "more failures after the mend: $(errors)"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "broken: error box for a broken picture, the retry after the box shows the menu"
 }
 
 # Closing the error box by any of its ways hands the focus back to the game's window, which then
@@ -316,10 +361,17 @@ case_held() {
   note "held: a right-held item stays at the last position inside"
 }
 
-# ends_cleanly HOW: ends the game by HOW (close, INT or TERM) and checks its exit code is 0.
+# ends_cleanly HOW: ends the game by HOW (close: the window's close box; wmclose: WM_CLOSE from
+# another program; INT or TERM) and checks its exit code is 0.
 ends_cleanly() {
   if [ "$1" = close ]; then
     close_game
+  elif [ "$1" = wmclose ]; then
+    probe close
+    poll 5 game_gone || fail "the game did not end within 5 s of WM_CLOSE"
+    wait "$GAME_PID"
+    GAME_RC=$?
+    GAME_PID=
   else
     kill -"$1" "$GAME_PID"
     poll 5 game_gone || fail "the game did not end within 5 s of SIG$1"
@@ -366,8 +418,10 @@ into_sorting_holding() {
 
 # Closing the window, SIGINT and SIGTERM end the game with exit code 0 on every screen, with an
 # item held or dragged outside, and with the error box open once the box is closed. Nothing is
-# written under HOME or in the working directory.
+# written under HOME or in the working directory. On Windows: the close box and WM_CLOSE.
 case_close() {
+  local hows="close INT TERM"
+  [ -n "${VORANKA_WINE:-}" ] && hows="close wmclose"
   start_x 1600x1000
   fixtures "$WORK/game"
   mkdir -p "$WORK/fresh"
@@ -379,7 +433,7 @@ case_close() {
   before=$(cd "$WORK/game" && find . | sort)
 
   local screen
-  for how in close INT TERM; do
+  for how in $hows; do
     for screen in menu memory intro held outside; do
       start_game "$WORK/game" HOME="$WORK/fresh"
       case $screen in
@@ -415,11 +469,15 @@ case_close() {
 
   # The error box: the close and the signal take effect once the box is closed, if not before.
   mkdir -p "$WORK/empty"
-  for how in close INT TERM; do
+  for how in $hows; do
     NO_FOCUS=1 start_game "$WORK/empty" HOME="$WORK/fresh"
     local box=
     poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "no error box"
-    if [ "$how" = close ]; then "$TOOL" close "$WIN"; else kill -"$how" "$GAME_PID"; fi
+    case $how in
+      close) "$TOOL" close "$WIN" ;;
+      wmclose) probe close ;;
+      *) kill -"$how" "$GAME_PID" ;;
+    esac
     sleep 0.3
     if ! game_gone; then
       xdotool windowactivate "$box" 2>/dev/null
@@ -432,24 +490,14 @@ case_close() {
     [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC after $how with the error box open"
   done
   [ -z "$(find "$WORK/fresh" "$WORK/empty" -mindepth 1)" ] || fail "the game wrote files"
-  note "close: exit code 0 after close, SIGINT and SIGTERM on every screen, with an item held or dragged outside, and with the error box"
+  note "close: exit code 0 after $hows on every screen, with an item held or dragged outside, and with the error box"
 }
 
-# The surface pixel a client pixel maps to, as the game does it, for a view of VW x VH at (VX, VY).
-to_surface_x() { echo $((((2 * ($1 - VX) + 1) * 1022) / (2 * VW))); }
-to_surface_y() { echo $((((2 * ($1 - VY) + 1) * 760) / (2 * VH))); }
-
-# The first client column (row) that maps to surface column (row) S or beyond.
-client_x_for() {
-  local x=$VX
-  while [ "$(to_surface_x "$x")" -lt "$1" ]; do x=$((x + 1)); done
-  echo "$x"
-}
-client_y_for() {
-  local y=$VY
-  while [ "$(to_surface_y "$y")" -lt "$1" ]; do y=$((y + 1)); done
-  echo "$y"
-}
+# The first client column (row) whose pixel maps to surface column (row) S or beyond, for a view
+# of VW x VH at (VX, VY): the game maps client column x to floor((2 (x - VX) + 1) 1022 / (2 VW)),
+# so this is the least x with (2 (x - VX) + 1) 1022 >= 2 S VW.
+client_x_for() { echo $((VX + (2 * $1 * VW - 1022 + 2043) / 2044)); }
+client_y_for() { echo $((VY + (2 * $1 * VH - 760 + 1519) / 1520)); }
 
 # A laptop screen of 1366 x 768: the whole frame shows scaled down, and the buttons' edges land
 # on the right surface pixels.
@@ -461,12 +509,70 @@ case_small() {
   [ "$FX" -ge 0 ] && [ "$FY" -ge 0 ] || fail "the frame starts off the screen at ($FX, $FY)"
   [ $((CX + CW)) -le 1366 ] && [ $((CY + CH)) -le 768 ] || fail "the client area $CW x $CH at ($CX, $CY) is not wholly on the screen"
   [ "$CW" -lt 1022 ] && [ "$CH" -lt 760 ] || fail "not scaled: $CW x $CH"
-  # The frame fills the client area with its aspect kept, centred.
-  VW=$CW
-  VH=$(((CW * 760) / 1022))
-  if [ "$VH" -gt "$CH" ]; then
-    VH=$CH
-    VW=$(((CH * 1022) / 760))
+  scaled_frame_reached
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "small: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
+}
+
+# A display scaled to 125 % (Windows under Wine at 120 dpi): the window is as large as the
+# system shows every program, its client area 1278 x 950 with the designed position scaled to
+# (380, 156), moved up as far as a screen of 1080 rows needs; the frame fills it and the buttons
+# are reached as on a small screen. After a stretch of the sorting game, sent in changed parts
+# only, a repaint of the whole window changes nothing on the screen.
+case_scaled() {
+  "$VORANKA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f \
+    >/dev/null 2>&1 || fail "cannot set Wine's dpi"
+  # Wine reads its dpi when its server starts.
+  case_cleanup() {
+    "$VORANKA_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  }
+  "$(dirname "$VORANKA_WINE")/wineserver" -k
+  "$(dirname "$VORANKA_WINE")/wineserver" -w
+  start_x 1920x1080
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  geometry
+  [ "$CW x $CH" = "1278 x 950" ] || fail "client area $CW x $CH at 125 %"
+  [ "$FX" = 380 ] && [ "$FY" -ge 0 ] && [ "$FY" -le 156 ] || fail "outer frame at ($FX, $FY)"
+  [ $((CY + CH + CLIENT_BOTTOM)) -le 1080 ] || fail "the window does not fit on the screen"
+  scaled_frame_reached
+
+  point "$(client_x_for 500)" "$(client_y_for 720)"
+  click
+  expect_shows 3 20 20 "$(colour 20)" "the sorting game"
+  point "$(client_x_for 600)" "$(client_y_for 300)"
+  sleep 14  # two items falling, each changing its part of the frame in every tick
+  "$TOOL" blank 1700 10 200 100 &
+  BLANK_PID=$!
+  local blank=
+  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  xdotool windowactivate "$blank" 2>/dev/null
+  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  sleep 0.3
+  snap
+  convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/sent.png"
+  probe repaint
+  sleep 0.5
+  snap
+  convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/repainted.png"
+  local differ
+  differ=$(compare -metric AE "$WORK/sent.png" "$WORK/repainted.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "$differ pixels changed when the scaled window was painted afresh"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "scaled: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
+}
+
+# scaled_frame_reached: in a client area of another size than the frame, the frame fills it with
+# its aspect kept, centred, and the pointer lands on the right surface pixel at the buttons'
+# edges; a click there acts.
+scaled_frame_reached() {
+  # The tighter side decides, as in the game.
+  if [ $((CW * 760)) -le $((CH * 1022)) ]; then
+    VW=$CW VH=$((CW * 760 / 1022))
+  else
+    VH=$CH VW=$((CH * 1022 / 760))
   fi
   VX=$(((CW - VW) / 2))
   VY=$(((CH - VH) / 2))
@@ -499,9 +605,6 @@ case_small() {
   point "$x" "$y"
   click
   expect_shows 3 20 20 "$(colour 4)" "the sorting intro after a click on the scaled button"
-  close_game
-  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
-  note "small: client $CW x $CH at ($CX, $CY), frame shown $VW x $VH, buttons reached"
 }
 
 # picture_of RRGGBB FIRST LAST: the fixture picture in FIRST..LAST with that colour, or nothing.
@@ -636,18 +739,20 @@ case_sorting() {
   snap
   [ "$(count_colour "$hintX" "$hintY" 160 36 FA6464)" = 0 ] || fail "a hint after a right drop"
   [ "$(count_colour 42 42 200 34 965032)" = "$errors0" ] || fail "the error line changed after a right drop"
-  [ "$(loud_samples "$WORK/audio.raw")" = 0 ] || fail "a beep after a right drop"
+  [ -n "${VORANKA_WINE:-}" ] || [ "$(loud_samples "$WORK/audio.raw")" = 0 ] ||
+    fail "a beep after a right drop"
 
   # The second item comes 330 frames after the first, in lane 3 (x 515): dropped on open ground.
+  # Taken wherever it has fallen to by the time it is seen: screenshots under load come late.
+  local y3 t3
   item_in_lane_3() {
     snap
-    [ "$(pixels 575 40)" != "$ground" ]
+    t3=$(now_ms)
+    y3=$(top_row 575 "$ground")
+    [ -n "$y3" ] && [ "$y3" -gt 0 ] && [ "$y3" -lt 500 ]
   }
-  poll 15 item_in_lane_3 || fail "no second item in lane 3"
-  local seen bottom
-  seen=$(now_ms)
-  bottom=$(bottom_row 575 "$ground")
-  item=$(pixels 575 40)
+  poll 20 item_in_lane_3 || fail "no second item in lane 3"
+  item=$(pixels 575 $((y3 + 50)))
   picture=$(picture_of "$item" 22 34)
   case $picture in
     29 | 30 | 31) hintX=55 hintY=357 ;;
@@ -655,10 +760,7 @@ case_sorting() {
     32 | 33 | 34) hintX=823 hintY=352 ;;
     *) hintX=828 hintY=588 ;;
   esac
-  # Taken by its middle, where it has fallen to by now (on a busy machine the screenshots take a
-  # while): the item is 107 pixels tall and falls 37 pixels a second.
-  local middle=$((bottom - 53 + ($(now_ms) - seen) * 37 / 1000))
-  point 568 $((middle > 5 ? middle : 5))
+  point 568 $((y3 + 53 + ($(now_ms) - t3) * 37 / 1000))
   take
   point 500 150
   expect_shows 2 500 150 "$item" "the second item held"
@@ -669,7 +771,8 @@ case_sorting() {
   }
   poll 2 hinted || fail "no hint at ($hintX, $hintY) after a wrong drop"
   [ "$(count_colour 42 42 200 34 965032)" != "$errors0" ] || fail "the error line did not change"
-  poll 3 eval '[ "$(loud_samples "$WORK/audio.raw")" -gt 1000 ]' || fail "no beep reached the audio output"
+  [ -n "${VORANKA_WINE:-}" ] || poll 3 eval '[ "$(loud_samples "$WORK/audio.raw")" -gt 1000 ]' ||
+    fail "no beep reached the audio output"
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "sorting: fell at $speed/100 pixels a second (best of$speeds), right drop, wrong drop of picture $picture hinted and beeped"
@@ -730,6 +833,66 @@ case_partial() {
     fail "$differ pixels on the screen differ from the game's last frame (see $WORK/difference.png)"
   fi
   note "partial: after play the screen equals the game's last frame, pixel for pixel"
+}
+
+# prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file
+# under drive_c with its size and time. Left out is what Wine itself renews in every session, the
+# same for any program: the times it stamps on keys, its list of the host's fonts and its
+# display driver's keys.
+prefix_state() {
+  "$(dirname "$VORANKA_WINE")/wineserver" -w
+  local file
+  for file in "$WINEPREFIX"/*.reg; do
+    echo "== $(basename "$file")"
+    awk '/^\[/ { skip = /Fonts|Control\\\\Class\\\\|Control\\\\Video|DEVICEMAP\\\\VIDEO/ }
+         !skip && !/^#time=/ { sub(/\] [0-9]+$/, "]"); print }' "$file"
+  done
+  (cd "$WINEPREFIX" && find drive_c -printf '%p %s %T@\n' | LC_ALL=C sort)
+}
+
+# The portable zip (VORANKA_ZIP) unpacked into a folder whose path has Slovak letters and started
+# from there, as a teacher does it: the menu shows and the game plays, and nothing is written
+# anywhere, neither in the folder nor in the registry or on drive C:.
+case_portable() {
+  start_x 1600x1000
+  local folder="$WORK/Školské hry/VORANKA"
+  mkdir -p "$folder"
+  unzip -q "$VORANKA_ZIP" -d "$folder" || fail "cannot unpack $VORANKA_ZIP"
+  VORANKA="$folder/voranka.exe"
+  # Wine's own first start in this prefix is over before the game's is measured.
+  "$VORANKA_WINE" "$VORANKA_PROBE" looks >/dev/null 2>&1
+  local prefix_before folder_before
+  prefix_before=$(prefix_state)
+  folder_before=$(cd "$folder" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
+
+  start_game "$folder"
+  # The menu: its background is the picture of obr\0.bmp, pixel for pixel.
+  point 100 100
+  shows_picture() {
+    snap
+    convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/client.png"
+    [ "$(compare -metric AE "$WORK/client.png" "$folder/obr/$1" null: 2>&1)" = 0 ]
+  }
+  poll 5 shows_picture 0.bmp || fail "the menu does not show"
+  # The memory game: the table's corner is the picture of obr\3.bmp.
+  point 500 300
+  click
+  local corner
+  corner=$(convert "$folder/obr/3.bmp" -format '%[hex:p{20,20}]' info:)
+  expect_shows 3 20 20 "$corner" "the memory game"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
+
+  [ "$(cd "$folder" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)" = "$folder_before" ] ||
+    fail "the game wrote in its folder"
+  local prefix_after
+  prefix_after=$(prefix_state)
+  if [ "$prefix_after" != "$prefix_before" ]; then
+    diff <(echo "$prefix_before") <(echo "$prefix_after") >&2
+    fail "the game's run changed Wine's registry or drive C:"
+  fi
+  note "portable: unpacked into '$folder', the menu shown, nothing written anywhere"
 }
 
 "case_$CASE"

@@ -29,7 +29,8 @@ Window Find(Display* display, Window from) {
   return found;
 }
 
-// Whether the window shows any pixel that is not black, sampled along three rows.
+// Whether the window shows any pixel that is not black, sampled along three rows, away from its
+// edges: a Windows program under Wine draws its own frame and caption inside its X window.
 bool ShowsSomething(Display* display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
@@ -39,7 +40,7 @@ bool ShowsSomething(Display* display, Window window) {
                               static_cast<unsigned>(attributes.width), 1, AllPlanes, ZPixmap);
     if (!image) return false;
     bool found = false;
-    for (int x = 0; x < attributes.width && !found; ++x)
+    for (int x = attributes.width / 8; x < attributes.width * 7 / 8 && !found; ++x)
       found = (XGetPixel(image, x, 0) & 0xffffff) != 0;
     XDestroyImage(image);
     if (found) return true;

@@ -1,10 +1,12 @@
 // voranka_picgen [FOLDER] [--png PREVIEWS]
 // voranka_picgen --icons ICONS
+// voranka_picgen --ico FILE
 //
 // Draws the game's 35 pictures and writes them into FOLDER (default "obr") as 24-bit Windows
 // bitmaps: 0.bmp .. 21.bmp and v1.bmp .. v13.bmp. With --png it also writes each picture as a
 // PNG file into PREVIEWS, for looking at them. With --icons it draws only the game's icon, as
-// ICONS/voranka-SIZE.png for each size that menus and home screens use.
+// ICONS/voranka-SIZE.png for each size that menus and home screens use; with --ico, as one Windows
+// icon file holding every size Windows shows a program's icon at.
 #include <cairo.h>
 
 #include <cstdio>
@@ -49,15 +51,19 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = "obr";
   std::filesystem::path previews;
   std::filesystem::path icons;
+  std::filesystem::path ico;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--png" && i + 1 < argc) {
       previews = argv[++i];
     } else if (arg == "--icons" && i + 1 < argc) {
       icons = argv[++i];
+    } else if (arg == "--ico" && i + 1 < argc) {
+      ico = argv[++i];
     } else if (arg == "-h" || arg == "--help") {
       std::puts(
-          "usage: voranka_picgen [FOLDER] [--png PREVIEWS]\n       voranka_picgen --icons ICONS");
+          "usage: voranka_picgen [FOLDER] [--png PREVIEWS]\n       voranka_picgen --icons ICONS\n"
+          "       voranka_picgen --ico FILE");
       return 0;
     } else {
       folder = arg;
@@ -65,6 +71,11 @@ int main(int argc, char** argv) {
   }
   try {
     picgen::Studio studio;
+    if (!ico.empty()) {
+      if (ico.has_parent_path()) std::filesystem::create_directories(ico.parent_path());
+      picgen::WriteIconIco(studio, ico);
+      return 0;
+    }
     if (!icons.empty()) {
       std::filesystem::create_directories(icons);
       for (int size : picgen::kIconSizes)

@@ -283,3 +283,53 @@ TEST(Icons, EverySizeSquareWithClearCornersAndAnOpaqueTile) {
   }
   fs::remove_all(folder);
 }
+
+// The Windows icon: one file with every size Windows shows, the largest as PNG, the others as
+// bitmaps whose alpha has clear corners around an opaque tile, and whose mask marks the corners.
+TEST(Icons, WindowsIconHoldsEverySize) {
+  const fs::path file =
+      fs::path(::testing::TempDir()) / ("voranka_" + std::to_string(::getpid()) + ".ico");
+  const std::string command =
+      std::string("\"") + VORANKA_PICGEN + "\" --ico \"" + file.string() + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> ico((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(file);
+  const auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(ico.at(at) | ico.at(at + 1) << 8);
+  };
+  const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  ASSERT_EQ(u16(0), 0u);
+  ASSERT_EQ(u16(2), 1u);  // an icon
+  const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 256};
+  ASSERT_EQ(u16(4), sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const size_t entry = 6 + 16 * i;
+    const int size = sizes[i];
+    EXPECT_EQ(ico.at(entry), size == 256 ? 0 : size);
+    EXPECT_EQ(u16(entry + 6), 32u);
+    const size_t bytes = u32(entry + 8), at = u32(entry + 12);
+    ASSERT_LE(at + bytes, ico.size()) << size;
+    if (size == 256) {
+      EXPECT_EQ(std::string(ico.begin() + at + 1, ico.begin() + at + 4), "PNG");
+      continue;
+    }
+    ASSERT_EQ(u32(at), 40u) << size;
+    EXPECT_EQ(u32(at + 4), static_cast<unsigned>(size));
+    EXPECT_EQ(u32(at + 8), static_cast<unsigned>(2 * size));  // pixels and mask
+    const size_t pixels = at + 40, mask = pixels + static_cast<size_t>(size) * size * 4;
+    const int maskRow = (size + 31) / 32 * 4;
+    EXPECT_EQ(bytes, 40u + static_cast<size_t>(size) * size * 4 + maskRow * size);
+    const auto alpha = [&](int x, int y) {  // rows stored bottom-up
+      return ico.at(pixels + (static_cast<size_t>(size - 1 - y) * size + x) * 4 + 3);
+    };
+    const auto masked = [&](int x, int y) {
+      return (ico.at(mask + static_cast<size_t>(size - 1 - y) * maskRow + x / 8) &
+              (0x80 >> (x % 8))) != 0;
+    };
+    EXPECT_LE(alpha(0, 0), 8) << size;
+    EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
+    EXPECT_EQ(masked(0, 0), alpha(0, 0) == 0) << size;
+    EXPECT_FALSE(masked(size / 2, size / 2)) << size;
+  }
+}

@@ -1,0 +1,484 @@
+#include "platform/win32/desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/win32/unicode.h"
+
+namespace voranka::win32 {
+namespace {
+
+constexpr wchar_t ClassName[] = L"VORANKA";
+constexpr DWORD Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
+// Posted to itself to put the window back at its size.
+constexpr UINT HoldSize = WM_APP + 1;
+
+// Rows of pixels as the frame holds them: 0x00RRGGBB is blue, green, red, unused in memory,
+// Windows' own order for a 32-bit bitmap. Negative height: the first row is the top one.
+BITMAPINFO RowsInfo(int width, int rows) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -rows;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// A function of a newer Windows, looked up when the program runs; null where Windows lacks it.
+template <typename Function>
+Function Lookup(const wchar_t* dll, const char* name) {
+  HMODULE module = GetModuleHandleW(dll);
+  // Only from Windows' own folder, never from the game's.
+  if (!module) module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!module) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// Per-monitor DPI awareness, where the manifest has not set it already: Windows 10 1703 and
+// later, then Windows 8.1, then system-wide awareness on Windows Vista and 7.
+void BeDpiAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  if (const auto set = Lookup<SetContext>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
+    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4));
+    const HANDLE perMonitor = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-3));
+    if (set(perMonitorV2) || GetLastError() == ERROR_ACCESS_DENIED || set(perMonitor)) return;
+  }
+  using SetAwareness = HRESULT(WINAPI*)(int);
+  if (const auto set = Lookup<SetAwareness>(L"shcore.dll", "SetProcessDpiAwareness")) {
+    set(2);  // per monitor; refused when it is set already
+    return;
+  }
+  using SetAware = BOOL(WINAPI*)();
+  if (const auto set = Lookup<SetAware>(L"user32.dll", "SetProcessDPIAware")) set();
+}
+
+// The DPI in which the window's coordinates are given.
+int WindowDpi(HWND window) {
+  using ForWindow = UINT(WINAPI*)(HWND);
+  if (const auto get = Lookup<ForWindow>(L"user32.dll", "GetDpiForWindow"))
+    if (const UINT dpi = get(window)) return static_cast<int>(dpi);
+  using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  if (const auto get = Lookup<ForMonitor>(L"shcore.dll", "GetDpiForMonitor")) {
+    UINT x = 0, y = 0;
+    if (SUCCEEDED(get(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), 0, &x, &y)) && x)
+      return static_cast<int>(x);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : StandardDpi;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : StandardDpi;
+}
+
+Rect WorkArea(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    info.rcWork = work;
+  }
+  const RECT& r = info.rcWork;
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// The error text on the standard error stream: the one the program was given (a pipe or a file,
+// or Wine's terminal), else the console it was started from, if any.
+void WriteToStandardError(const std::string& text) {
+  const std::string line = text + "\r\n";
+  const std::wstring wide = Utf16(line);
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0, written = 0;
+  if (error && error != INVALID_HANDLE_VALUE) {
+    if (GetConsoleMode(error, &mode))
+      WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    else
+      WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    return;
+  }
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console != INVALID_HANDLE_VALUE) {
+    WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    CloseHandle(console);
+  }
+  // Let go of it again, so that Ctrl+C typed there later does not end the game.
+  FreeConsole();
+}
+
+}  // namespace
+
+Desktop::Desktop(HINSTANCE instance) : instance_(instance) {
+  BeDpiAware();
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = ClassName;
+  if (!RegisterClassExW(&windowClass)) throw std::runtime_error("Cannot open the window");
+
+  // Made at the designed spot, so that it starts on the display that holds it; placed properly
+  // once its DPI is known.
+  window_ =
+      CreateWindowExW(ExStyle, ClassName, L"VORANKA", Style, DesignedFrameLeft, DesignedFrameTop,
+                      SurfaceWidth, SurfaceHeight, nullptr, nullptr, instance, this);
+  if (!window_) throw std::runtime_error("Cannot open the window");
+  place();
+}
+
+Desktop::~Desktop() {
+  if (fineTimer_) timeEndPeriod(1);
+  if (window_) DestroyWindow(window_);
+  UnregisterClassW(ClassName, instance_);
+}
+
+LRESULT CALLBACK Desktop::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<Desktop*>(create->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Desktop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    self->window_ = nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->handle(message, wParam, lParam);
+}
+
+Borders Desktop::bordersAt(int dpi) const {
+  RECT r{0, 0, 0, 0};
+  using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  const auto adjust = Lookup<Adjust>(L"user32.dll", "AdjustWindowRectExForDpi");
+  if (!adjust || !adjust(&r, Style, FALSE, ExStyle, static_cast<UINT>(dpi)))
+    AdjustWindowRectEx(&r, Style, FALSE, ExStyle);
+  return {-r.top, -r.left, r.bottom, r.right};
+}
+
+// Puts the outer frame at its designed position, or as near to it as keeps the window wholly on
+// the work area of its display, scaled down where the window would not fit at all.
+void Desktop::place() {
+  dpi_ = WindowDpi(window_);
+  const Rect work = WorkArea(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
+  moveTo(PlaceClient(work, bordersAt(dpi_), dpi_), dpi_);
+}
+
+// Gives the window the client area `client`, and holds its sizing frame at that size.
+void Desktop::moveTo(Rect client, int dpi) {
+  const Borders borders = bordersAt(dpi);
+  held_ = {client.w + borders.left + borders.right, client.h + borders.top + borders.bottom};
+  SetWindowPos(window_, nullptr, client.x - borders.left, client.y - borders.top, held_.cx,
+               held_.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame the window system draws differs from the one it told of, the client area is
+  // mended to the size asked for.
+  RECT got{};
+  GetClientRect(window_, &got);
+  if (got.right != client.w || got.bottom != client.h) {
+    held_.cx += client.w - got.right;
+    held_.cy += client.h - got.bottom;
+    SetWindowPos(window_, nullptr, 0, 0, held_.cx, held_.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  }
+  updateView();
+}
+
+void Desktop::updateView() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  clientW_ = client.right;
+  clientH_ = client.bottom;
+  view_ = ZoomedFrameView(clientW_, clientH_);
+  if (!oneToOne()) scaled_.resize(view_.w, view_.h);
+}
+
+bool Desktop::oneToOne() const {
+  return view_.w == SurfaceWidth && view_.h == SurfaceHeight;
+}
+
+// Puts rectangles of the frame, or of its scaled view, into the window.
+void Desktop::put(HDC dc, const std::vector<Rect>& rects) {
+  const Pixel* pixels = oneToOne() ? damage_.frame() : scaled_.pixels();
+  const int width = oneToOne() ? SurfaceWidth : scaled_.width();
+  for (const Rect& r : rects) {
+    // Each rectangle's rows as a bitmap of their own, so that its first row is row 0 whichever
+    // way up Windows counts the source.
+    const BITMAPINFO rows = RowsInfo(width, r.h);
+    SetDIBitsToDevice(dc, view_.x + r.x, view_.y + r.y, static_cast<DWORD>(r.w),
+                      static_cast<DWORD>(r.h), r.x, 0, 0, static_cast<UINT>(r.h),
+                      pixels + static_cast<size_t>(r.y) * width, &rows, DIB_RGB_COLORS);
+  }
+}
+
+// Shows the last frame presented, or black before the first, in the whole client area.
+void Desktop::show(HDC dc) {
+  const Rect v = view_;
+  const RECT bands[] = {{0, 0, clientW_, v.y},
+                        {0, v.y + v.h, clientW_, clientH_},
+                        {0, v.y, v.x, v.y + v.h},
+                        {v.x + v.w, v.y, clientW_, v.y + v.h}};
+  for (const RECT& band : bands)
+    if (band.right > band.left && band.bottom > band.top)
+      FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (!oneToOne()) scaled_.update(damage_.frame(), {});  // made afresh after a resize
+  put(dc, {{0, 0, v.w, v.h}});
+}
+
+// Sends on only what differs from the frame the window shows already; nothing for the same frame.
+// A scaled window gets the view pixels that the changes reach, made again smoothly.
+void Desktop::present(const Surface& surface) {
+  const std::vector<Rect>& changed = damage_.take(surface);
+  if (changed.empty()) return;
+  HDC dc = GetDC(window_);
+  if (!dc) return;
+  put(dc, oneToOne() ? changed : scaled_.update(damage_.frame(), changed));
+  ReleaseDC(window_, dc);
+}
+
+void Desktop::beep() {
+  MessageBeep(MB_OK);
+}
+
+std::uint64_t Desktop::timeOfDayMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void Desktop::activate(bool active) {
+  if (active) {
+    if (!pacer_.active()) pacer_.activate(timeGetTime());
+    // The system timer at 1 ms, so that a sleep until the next tick ends on time; only while
+    // the game runs, as it costs the whole machine power.
+    if (!fineTimer_) fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  } else {
+    pacer_.deactivate();
+    endCapture();
+    if (fineTimer_) timeEndPeriod(1);
+    fineTimer_ = false;
+  }
+}
+
+bool Desktop::inside(int x, int y) const {
+  return x >= 0 && y >= 0 && x < clientW_ && y < clientH_;
+}
+
+void Desktop::endCapture() {
+  const bool held = pointer_.holding();
+  pointer_.lose();
+  if (held && GetCapture() == window_) ReleaseCapture();
+}
+
+void Desktop::move(LPARAM at) {
+  if (!game_ || boxOpen_) return;
+  const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
+  if (!pointer_.move(inside(x, y))) return;
+  const Point p = ToSurface(view_, x, y);
+  game_->DXDraw1MouseMove(p.x, p.y);
+}
+
+void Desktop::press(PointerFilter::Button button) {
+  if (!game_ || boxOpen_) return;
+  // Held for every button, so that every release is seen wherever it happens.
+  const bool held = pointer_.holding();
+  pointer_.press(button);
+  if (!held) SetCapture(window_);
+  game_->DXDraw1MouseDown();
+}
+
+void Desktop::release(PointerFilter::Button button, LPARAM at) {
+  if (!game_ || boxOpen_) return;
+  const bool held = pointer_.holding();
+  if (pointer_.release(button, inside(GET_X_LPARAM(at), GET_Y_LPARAM(at)))) game_->DXDraw1MouseUp();
+  if (held && !pointer_.holding()) ReleaseCapture();
+}
+
+LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  using Button = PointerFilter::Button;
+  switch (message) {
+    case WM_ACTIVATEAPP:
+      activate(wParam != FALSE);
+      return 0;
+    case WM_MOUSEMOVE:
+      move(lParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      press(Button::Left);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      press(Button::Other);
+      return 0;
+    case WM_XBUTTONDOWN:
+      press(Button::Other);
+      return TRUE;
+    case WM_LBUTTONUP:
+      release(Button::Left, lParam);
+      return 0;
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      release(Button::Other, lParam);
+      return 0;
+    case WM_XBUTTONUP:
+      release(Button::Other, lParam);
+      return TRUE;
+    case WM_CAPTURECHANGED:
+      // Taken away by another window while a button was down: the hold ends, as with the focus.
+      if (reinterpret_cast<HWND>(lParam) != window_ && pointer_.holding()) pointer_.lose();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers everything
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (HDC dc = BeginPaint(window_, &paint)) {
+        show(dc);
+        EndPaint(window_, &paint);
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      updateView();
+      InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      // The sizing frame's limits (WM_GETMINMAXINFO) hold the window at its size. A window
+      // manager (Wine's) may have resized its own window regardless: that is put back.
+      auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+      const bool resized = !(position->flags & SWP_NOSIZE) && held_.cx > 0 &&
+                           (position->cx != held_.cx || position->cy != held_.cy);
+      const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+      if (resized) PostMessageW(window_, HoldSize, 0, 0);
+      return result;
+    }
+    case HoldSize:
+      if (IsIconic(window_) || IsZoomed(window_)) return 0;
+      SetWindowPos(window_, nullptr, 0, 0, held_.cx, held_.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_FRAMECHANGED);
+      return 0;
+    case WM_GETMINMAXINFO:
+      if (held_.cx > 0) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {held_.cx, held_.cy};
+        limits->ptMaxTrackSize = {held_.cx, held_.cy};
+      }
+      return 0;
+    case 0x02E0: {  // WM_DPICHANGED: moved onto a display of another scale
+      dpi_ = HIWORD(wParam);
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      const Rect work = WorkArea(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+      const Borders borders = bordersAt(dpi_);
+      Rect client = PlaceClient(work, borders, dpi_);
+      const int outerW = client.w + borders.left + borders.right;
+      const int outerH = client.h + borders.top + borders.bottom;
+      const int frameX = std::max(work.x, std::min<int>(suggested.left, work.x + work.w - outerW));
+      const int frameY = std::max(work.y, std::min<int>(suggested.top, work.y + work.h - outerH));
+      client.x = frameX + borders.left;
+      client.y = frameY + borders.top;
+      moveTo(client, dpi_);
+      return 0;
+    }
+    case WM_ENABLE:
+      // The error box disables the window it belongs to; this one stays enabled, so that its
+      // close box still ends the game. Its pointer reports go nowhere while the box is open.
+      if (!wParam && boxOpen_) EnableWindow(window_, TRUE);
+      return 0;
+    case WM_CLOSE:
+      if (boxOpen_) {
+        quit_ = true;
+        closeBox();
+      } else {
+        DestroyWindow(window_);
+      }
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+// Ends the error box as its OK button would.
+void Desktop::closeBox() {
+  struct Search {
+    HWND owner;
+    HWND box;
+  } search{window_, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t kind[8] = {};
+        GetClassNameW(candidate, kind, 8);
+        if (GetWindow(candidate, GW_OWNER) != s->owner || lstrcmpW(kind, L"#32770") != 0)
+          return TRUE;
+        s->box = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.box) PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+}
+
+void Desktop::report(const std::string& text) {
+  WriteToStandardError(text);
+  endCapture();
+  // MessageBoxW runs its own message loop until the box is closed: no tick runs meanwhile, and
+  // this window's messages (repaints, the close) still reach handle().
+  boxOpen_ = true;
+  MessageBoxW(window_, Utf16(ErrorBoxText(text)).c_str(), L"Error", MB_OK | MB_ICONERROR);
+  boxOpen_ = false;
+  if (quit_ && window_) DestroyWindow(window_);
+}
+
+void Desktop::tick(Game& game, std::uint32_t now) {
+  const int lagCount = pacer_.beginTick(now);
+  try {
+    game.DXTimer1Timer(lagCount);
+  } catch (const std::exception& failure) {
+    report(failure.what());
+  }
+}
+
+int Desktop::run(Game& game) {
+  game_ = &game;
+  ShowWindow(window_, SW_SHOWNORMAL);
+  SetForegroundWindow(window_);
+  UpdateWindow(window_);
+  MSG message;
+  for (;;) {
+    // Asleep until a message comes, or until the next tick is due while the game is active; when
+    // it is due already, only a look whether messages wait. A wait that ends for the tick is
+    // the loop's one call to Windows in that tick.
+    const DWORD wait = pacer_.active() ? pacer_.msUntilDue(timeGetTime()) : INFINITE;
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        WAIT_TIMEOUT) {
+      // Every waiting message first, then the tick when it is due.
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+          game_ = nullptr;
+          return static_cast<int>(message.wParam);
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
+    const std::uint32_t now = timeGetTime();
+    if (pacer_.due(now)) tick(game, now);
+  }
+}
+
+}  // namespace voranka::win32
