@@ -88,3 +88,12 @@ voranka_make_pictures() {
     "$generator" obr && touch obr/.complete
   fi
 }
+
+# stb_truetype's two licences, as the header that BUILD was built with states them at its end,
+# written to FILE: voranka_stb_licence BUILD FILE
+voranka_stb_licence() {
+  local stb
+  stb=$(sed -n 's/^STB_INCLUDE_DIR:[A-Z]*=//p' "$1/CMakeCache.txt")/stb_truetype.h
+  { head -n1 "$stb" | sed 's|^// ||'; echo; sed -n '/^This software is available under 2 licenses/,/^\*\//p' "$stb" | sed '$d'; } >"$2"
+  grep -q 'MIT License' "$2" || { echo "No licence found in $stb" >&2; return 1; }
+}

@@ -86,12 +86,7 @@ fonts licence with the DejaVu changes in the public domain: <a href=\"licenses/f
   fi
   cp /usr/share/doc/fonts-noto-color-emoji/copyright "$site/licenses/noto-color-emoji.txt"
   cp /usr/share/doc/emscripten/copyright "$site/licenses/emscripten.txt"
-  # stb_truetype's two licences, as the header the module was built with states them at its end.
-  local stb
-  stb=$(sed -n 's/^STB_INCLUDE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")/stb_truetype.h
-  { head -n1 "$stb" | sed 's|^// ||'; echo; sed -n '/^This software is available under 2 licenses/,/^\*\//p' "$stb" | sed '$d'; } \
-    >"$site/licenses/stb_truetype.txt"
-  grep -q 'MIT License' "$site/licenses/stb_truetype.txt" || { echo "No licence found in $stb" >&2; return 1; }
+  voranka_stb_licence "$build" "$site/licenses/stb_truetype.txt"
   FONT="$font" FONT_TEXT="$font_text" python3 - "$site/licencie.html" <<'PY'
 import os, sys
 path = sys.argv[1]

@@ -40,14 +40,6 @@ voranka_debian_licence() {
     inside { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }' debian/copyright
 }
 
-# stb_truetype's two licences, as the header the program is built with states them at its end.
-voranka_stb_licence() {
-  local header=$1
-  head -n1 "$header" | sed 's|^// ||'
-  echo
-  sed -n '/^This software is available under 2 licenses/,/^\*\//p' "$header" | sed '$d'
-}
-
 # Text for Windows' Notepad: UTF-8 with a byte-order mark and CRLF line ends.
 voranka_windows_text() {
   printf '\357\273\277'
@@ -95,11 +87,7 @@ voranka_windows_zip() {
   cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.txt.unix"
   cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64.txt.unix"
   cp /usr/share/doc/fonts-noto-color-emoji/copyright "$licences/noto-color-emoji.txt.unix"
-  local stb
-  stb=$(sed -n 's/^STB_INCLUDE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")/stb_truetype.h
-  voranka_stb_licence "$stb" >"$licences/stb_truetype.txt.unix"
-  grep -q 'MIT License' "$licences/stb_truetype.txt.unix" ||
-    { echo "No licence found in $stb" >&2; return 1; }
+  voranka_stb_licence "$build" "$licences/stb_truetype.txt.unix"
   sed "s/@VERSION@/$version/" platform/win32/CITAJMA.txt.in >"$stage/CITAJMA.txt.unix"
 
   local text
