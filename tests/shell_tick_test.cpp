@@ -38,14 +38,13 @@ struct BareGame {
   CountingHost host;
   Game game{host, FindFontFile, dir.path()};
 
-  // Runs one tick and returns its error text, or "" when it succeeded.
+  FramePacer pacer;
+  std::uint32_t now = 0;
+
+  // Runs one tick as a platform does and returns its error text, or "" when it succeeded.
   std::string tick() {
-    try {
-      game.DXTimer1Timer(1);
-      return "";
-    } catch (const GameError& e) {
-      return e.what();
-    }
+    now += FramePacer::Interval;
+    return PacedTick(pacer, game, now).value_or("");
   }
 };
 

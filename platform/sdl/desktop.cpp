@@ -293,12 +293,7 @@ bool Desktop::handleBox(const SDL_Event& event) {
 }
 
 void Desktop::tick(Game& game, std::uint32_t now) {
-  const int lagCount = pacer_.beginTick(now);
-  try {
-    game.DXTimer1Timer(lagCount);
-  } catch (const std::exception& failure) {
-    report(failure.what());
-  }
+  if (const auto failure = PacedTick(pacer_, game, now)) report(*failure);
 }
 
 void Desktop::handle(const SDL_Event& event, Game& game) {

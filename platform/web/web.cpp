@@ -154,12 +154,9 @@ EMSCRIPTEN_KEEPALIVE int voranka_wait(std::uint32_t now) {
 EMSCRIPTEN_KEEPALIVE int voranka_step(std::uint32_t now) {
   auto& page = ThePage();
   if (!page.pacer.due(now)) return 0;
-  const int lagCount = page.pacer.beginTick(now);
   int result = 1;
-  try {
-    page.game.DXTimer1Timer(lagCount);
-  } catch (const std::exception& failure) {
-    page.failure = voranka::ErrorBoxText(failure.what());
+  if (const auto failure = voranka::PacedTick(page.pacer, page.game, now)) {
+    page.failure = voranka::ErrorBoxText(*failure);
     page.pointer.lose();
     result = -1;
   }

@@ -445,12 +445,7 @@ void Desktop::report(const std::string& text) {
 }
 
 void Desktop::tick(Game& game, std::uint32_t now) {
-  const int lagCount = pacer_.beginTick(now);
-  try {
-    game.DXTimer1Timer(lagCount);
-  } catch (const std::exception& failure) {
-    report(failure.what());
-  }
+  if (const auto failure = PacedTick(pacer_, game, now)) report(*failure);
 }
 
 int Desktop::run(Game& game) {

@@ -647,18 +647,23 @@ case_memory() {
   }
   poll 3 opened || fail "the two cards did not open: $(pixels 98 345 218 345)"
   point 500 200
+  # A screenshot under load can take a good part of a second: the cards turned back after the last
+  # screenshot that still showed them began, and before the first that shows them turned ended.
+  local still_at=$open_at
   turned() {
+    local began
+    began=$(now_ms)
     snap
     local now
     now=$(pixels 98 345 218 345)
-    [ "$now" = "$back $back" ] || [ "$now" = "$table $table" ]
+    [ "$now" = "$back $back" ] || [ "$now" = "$table $table" ] || { still_at=$began; false; }
   }
   poll 8 turned || fail "the cards did not turn back: $(pixels 98 345 218 345)"
-  local shown=$(($(now_ms) - open_at))
+  local shown=$(($(now_ms) - open_at)) still=$((still_at - open_at))
   # The second card's opening, 70 frames of pause and about 19 of closing, at 37 frames a second:
   # well over 1800 ms even when every tick comes on time.
   [ "$shown" -ge 1800 ] || fail "the cards turned back after only $shown ms"
-  [ "$shown" -le 4500 ] || fail "the cards turned back only after $shown ms"
+  [ "$still" -le 4500 ] || fail "the cards were still open after $still ms"
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "memory: two cards ($faces) opened and turned back after $shown ms"
