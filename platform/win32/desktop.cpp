@@ -117,6 +117,9 @@ Desktop::Desktop(HINSTANCE instance) : instance_(instance) {
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
+  // A device context of the window's own, kept from frame to frame: under Wine, a context got
+  // afresh for each frame cost a third of the sorting game's CPU.
+  windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = Procedure;
   windowClass.hInstance = instance;
   windowClass.hIcon = static_cast<HICON>(
