@@ -58,6 +58,21 @@ poll() {
   done
 }
 
+# open_blank X Y WIDTH HEIGHT: a plain window of another program at (X, Y), from the window tool
+# ($TOOL); its id in BLANK, its process in BLANK_PID.
+open_blank() {
+  "$TOOL" blank "$@" &
+  BLANK_PID=$!
+  BLANK=
+  poll 5 eval 'BLANK=$(named blank); [ -n "$BLANK" ]' || fail "no blank window"
+}
+
+# focus_blank: the blank window takes the focus from the game.
+focus_blank() {
+  xdotool windowactivate "$BLANK" 2>/dev/null
+  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$BLANK" ]' || fail "the blank window has no focus"
+}
+
 # start_x WIDTHxHEIGHT [bare]: a private X server on a free display, with openbox managing its
 # windows, or with no window manager at all (bare), as in a kiosk session.
 start_x() {

@@ -93,13 +93,8 @@ case_focus() {
   expect_shows 5 100 100 "$C0" "the first frame"
 
   # A window of another program takes the focus and covers part of the game.
-  "$TOOL" blank $((CX + 50)) $((CY + 50)) 300 300 &
-  BLANK_PID=$!
-  local blank=
-  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' ||
-    fail "no blank window"
-  xdotool windowactivate "$blank" 2>/dev/null
-  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  open_blank $((CX + 50)) $((CY + 50)) 300 300
+  focus_blank
 
   # The pointer moves over the memory button, but no tick runs to light it.
   point 500 300
@@ -111,7 +106,7 @@ case_focus() {
   [ "$used" -le 10 ] || fail "$used centiseconds of CPU in 2 s without the focus"
 
   # Uncovered while still without the focus: the last frame shows again at once.
-  xdotool windowmove "$blank" 1200 700
+  xdotool windowmove "$BLANK" 1200 700
   expect_shows 2 100 100 "$C0" "the uncovered part repainted"
   expect_shows 1 500 600 "$C0" "still no tick"
 
@@ -137,10 +132,7 @@ case_missing() {
 
   # While the box is open no tick runs, so no second failure comes; but the window is repainted:
   # covered by another window and uncovered, it shows black again.
-  "$TOOL" blank $((CX + 50)) $((CY + 50)) 300 300 &
-  BLANK_PID=$!
-  local blank=
-  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  open_blank $((CX + 50)) $((CY + 50)) 300 300
   expect_shows 3 100 100 808080 "the blank window over the game"
   kill "$BLANK_PID"
   wait "$BLANK_PID" 2>/dev/null
@@ -233,17 +225,13 @@ case_refocus() {
   NO_FOCUS=1 start_game "$WORK/game"
   box=
   poll 10 eval 'box=$(named Error); [ -n "$box" ]' || fail "no error box"
-  "$TOOL" blank 1380 20 200 100 &
-  BLANK_PID=$!
-  local blank=
-  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
-  xdotool windowactivate "$blank" 2>/dev/null
-  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  open_blank 1380 20 200 100
+  focus_blank
   fixtures "$WORK/game"
   "$TOOL" close "$box"
   poll 5 eval '[ -z "$(named Error)" ]' || fail "the box did not close"
   sleep 0.5
-  [ "$(xdotool getwindowfocus)" = "$blank" ] || fail "the box took the focus from another program"
+  [ "$(xdotool getwindowfocus)" = "$BLANK" ] || fail "the box took the focus from another program"
   expect_shows 1 100 100 000000 "no tick without the focus"
   xdotool windowactivate "$WIN"
   expect_shows 5 100 100 "$C0" "the menu once the game has the focus"
@@ -300,16 +288,12 @@ case_buttons() {
   expect_shows 5 100 100 "$C0" "the first frame"
   # Then again with the drag begun on the window while another one has the focus: the press
   # that brings the focus holds the pointer too.
-  "$TOOL" blank 1380 20 200 200 &
-  BLANK_PID=$!
-  local blank=
-  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
+  open_blank 1380 20 200 200
   local start
   for start in focused unfocused; do
     for button in 3 2; do
       if [ "$start" = unfocused ]; then
-        xdotool windowactivate "$blank" 2>/dev/null
-        poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+        focus_blank
       fi
       point 700 100
       press "$button"
@@ -543,12 +527,8 @@ case_scaled() {
   expect_shows 3 20 20 "$(colour 20)" "the sorting game"
   point "$(client_x_for 600)" "$(client_y_for 300)"
   sleep 14  # two items falling, each changing its part of the frame in every tick
-  "$TOOL" blank 1700 10 200 100 &
-  BLANK_PID=$!
-  local blank=
-  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
-  xdotool windowactivate "$blank" 2>/dev/null
-  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  open_blank 1700 10 200 100
+  focus_blank
   sleep 0.3
   snap
   convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/sent.png"
@@ -817,12 +797,8 @@ case_partial() {
   sleep 0.5
 
   # Another window takes the focus, away from the game: the game stands still.
-  "$TOOL" blank 1380 20 200 100 &
-  BLANK_PID=$!
-  local blank=
-  poll 5 eval 'blank=$(named blank); [ -n "$blank" ]' || fail "no blank window"
-  xdotool windowactivate "$blank" 2>/dev/null
-  poll 5 eval '[ "$(xdotool getwindowfocus)" = "$blank" ]' || fail "the blank window has no focus"
+  open_blank 1380 20 200 100
+  focus_blank
   sleep 0.3
   geometry
   snap
