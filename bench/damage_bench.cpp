@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/damage.h"
+#include "platform/common/damage.h"
 #include "tests/harness.h"
 
 namespace voranka::testing {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "tests/player.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "tests/player.h"
 
 #if defined(__has_feature)

@@ -16,16 +16,6 @@ void Game::DXTimer1Timer(int /*LagCount*/) {
   }
 }
 
-std::optional<std::string> PacedTick(FramePacer& pacer, Game& game, std::uint32_t now) {
-  const int lagCount = pacer.beginTick(now);
-  try {
-    game.DXTimer1Timer(lagCount);
-  } catch (const std::exception& failure) {
-    return failure.what();
-  }
-  return std::nullopt;
-}
-
 void Game::tick() {
   if (!AssetsLoaded) {
     surface_.font.name = "Tahoma";

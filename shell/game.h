@@ -4,14 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "memory/memory.h"
 #include "shell/catalogue.h"
 #include "shell/host.h"
-#include "shell/pacer.h"
 #include "shell/random.h"
 #include "shell/surface.h"
 #include "shell/text.h"
@@ -87,9 +85,5 @@ class Game {
 
 // The main menu's frame.
 void MenuFrame(Game& game);
-
-// Starts a tick at `now` by the pacing rule and runs it. Returns the failure's text when the tick
-// failed, for the platform to report; nothing when it went through.
-std::optional<std::string> PacedTick(FramePacer& pacer, Game& game, std::uint32_t now);
 
 }  // namespace voranka

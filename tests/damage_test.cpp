@@ -1,4 +1,4 @@
-#include "shell/damage.h"
+#include "platform/common/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "shell/text.h"
 #include "tests/harness.h"
 

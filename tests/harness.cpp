@@ -3,7 +3,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 
 namespace voranka::testing {
 

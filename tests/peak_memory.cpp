@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "tests/bitmap_cases.h"
 #include "tests/harness.h"
 

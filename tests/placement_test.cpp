@@ -1,5 +1,5 @@
 // The desktop window's placement on small and large displays, at 100 % and on scaled displays.
-#include "shell/placement.h"
+#include "platform/common/placement.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/common/pointer.h"
 #include "shell/game.h"
-#include "shell/pointer.h"
 #include "tests/harness.h"
 
 namespace voranka::testing {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 
 namespace voranka::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The frame shown scaled: a smooth blend of the surface pixels around each view pixel's place, and
 // updates of changed rectangles that leave the view exactly as making it afresh would.
-#include "shell/scaled.h"
+#include "platform/common/scaled.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <future>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
+#include "platform/common/paced.h"
 #include "tests/bitmap_cases.h"
 #include "tests/harness.h"
 

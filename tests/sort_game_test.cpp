@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "shell/text.h"
 #include "tests/harness.h"
 

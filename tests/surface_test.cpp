@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "shell/text.h"
 
 namespace voranka {

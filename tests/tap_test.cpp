@@ -1,5 +1,5 @@
 // Quick touch taps: a release that comes before any tick saw its press waits for the next tick.
-#include "shell/tap.h"
+#include "platform/common/tap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The frame fitted into a window of any size, the pointer's way back to surface pixels, and which
 // mouse reports reach the game: the rules every platform shows the game through.
-#include "shell/viewport.h"
+#include "platform/common/viewport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "shell/pointer.h"
+#include "platform/common/pointer.h"
 
 namespace voranka {
 namespace {

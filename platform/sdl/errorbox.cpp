@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace voranka::desktop {
+namespace voranka::sdl {
 
 namespace {
 
@@ -141,4 +141,4 @@ void ErrorBox::close() {
   id_ = 0;
 }
 
-}  // namespace voranka::desktop
+}  // namespace voranka::sdl

@@ -12,7 +12,7 @@
 #include "shell/surface.h"
 #include "shell/text.h"
 
-namespace voranka::desktop {
+namespace voranka::sdl {
 
 class ErrorBox {
  public:
@@ -47,4 +47,4 @@ class ErrorBox {
   SDL_Rect button_{0, 0, 0, 0};
 };
 
-}  // namespace voranka::desktop
+}  // namespace voranka::sdl

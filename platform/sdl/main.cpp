@@ -1,18 +1,18 @@
-// VORANKA: the game's one window on the desktop. It reads its pictures from obr/ below the working
-// directory.
+// VORANKA on a Linux desktop: the game's one window. It reads its pictures from obr/ below the
+// working directory.
 #include <cstdio>
 #include <exception>
 
-#include "platform/fonts.h"
-#include "platform/last_frame.h"
-#include "platform/sdl/desktop.h"
+#include "platform/common/fonts.h"
+#include "platform/common/last_frame.h"
+#include "platform/sdl/backend.h"
 #include "shell/game.h"
 
 int main(int, char**) {
   try {
-    voranka::desktop::Desktop desktop;
-    voranka::Game game(desktop, voranka::FindFontFile);
-    const int code = desktop.run(game);
+    voranka::sdl::Backend backend;
+    voranka::Game game(backend, voranka::FindFontFile);
+    const int code = backend.run(game);
     voranka::WriteLastFrame(game.surface());
     return code;
   } catch (const std::exception& failure) {

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace voranka::desktop {
+namespace voranka::sdl {
 
 class QuietStderr {
  public:
@@ -37,4 +37,4 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-}  // namespace voranka::desktop
+}  // namespace voranka::sdl

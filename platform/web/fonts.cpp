@@ -2,7 +2,7 @@
 // free Tahoma Bold, or DejaVu Sans Bold where the site was built without it), and, when the same
 // code runs under node on the build machine, that machine's Wine and DejaVu folders. There is no
 // fontconfig here; every face the game asks for is written in the first of these that exists.
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 
 #include <filesystem>
 

@@ -11,7 +11,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 
 #include <windows.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 #include "shell/game.h"
 
 namespace {

@@ -27,7 +27,6 @@
   let active = false; // visible and focused
   let audio = null;
   let toneEnd = 0; // when the tones queued so far have sounded
-  let finger = null; // the pointer id of the first finger; other fingers do not count
   let scale = 1; // device pixels per CSS pixel, as the stage was last fitted
 
   // Questions of the page's tests to the worker, by number.
@@ -165,7 +164,6 @@
   function showError(text) {
     boxOpen = true;
     bar.inert = stage.inert = true;
-    finger = null;
     loading.hidden = true;
     errorText.textContent = text;
     errorBox.hidden = false;
@@ -204,25 +202,22 @@
   function updateActive() {
     const nowActive = document.visibilityState === 'visible' && document.hasFocus();
     if (nowActive !== active) worker.postMessage({ type: 'active', on: nowActive });
-    if (!nowActive) finger = null;
     active = nowActive;
   }
   window.addEventListener('focus', updateActive);
   window.addEventListener('blur', updateActive);
   document.addEventListener('visibilitychange', updateActive);
 
-  // Pointer reports, in the stage's device pixels.
+  // Pointer reports, in the stage's device pixels, with the device and the pointer's id: the core
+  // decides which finger counts.
   const KIND = { mouse: 0, touch: 1, pen: 2 };
   const BUTTON_BIT = [1, 4, 2, 8, 16]; // e.button to its bit in e.buttons
   function report(type, e, left) {
     const r = stage.getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) * scale);
     const y = Math.floor((e.clientY - r.top) * scale);
-    worker.postMessage({ type, x, y, kind: KIND[e.pointerType] || 0, left: left ? 1 : 0 });
-  }
-  // Whether the report belongs to a pointer that counts: the mouse, a pen, or the first finger.
-  function counts(e) {
-    return e.pointerType !== 'touch' || e.pointerId === finger;
+    const kind = KIND[e.pointerType] || 0;
+    worker.postMessage({ type, x, y, kind, left: left ? 1 : 0, id: e.pointerId | 0 });
   }
   // Every press holds the pointer, so that its release is seen wherever it happens; the core
   // decides which presses capture it for the game.
@@ -242,14 +237,10 @@
   canvas.addEventListener('pointerdown', (e) => {
     wakeAudio();
     if (boxOpen) return;
-    if (e.pointerType === 'touch') {
-      if (finger !== null) return;
-      finger = e.pointerId;
-    }
     press(e);
   });
   window.addEventListener('pointermove', (e) => {
-    if (boxOpen || !counts(e)) return;
+    if (boxOpen) return;
     report('move', e);
     // A second mouse button pressed or let go while another is held comes with a move.
     if (e.pointerType !== 'touch' && e.button >= 0) {
@@ -258,8 +249,7 @@
     }
   });
   const up = (e) => {
-    if (boxOpen || !counts(e)) return;
-    if (e.pointerType === 'touch') finger = null;
+    if (boxOpen) return;
     release(e);
   };
   window.addEventListener('pointerup', up);

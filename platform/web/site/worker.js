@@ -4,7 +4,8 @@
 // what comes back; a page that is busy for a while never costs a tick.
 //
 // Messages from the page: {type: 'fit', w, h} (the stage in device pixels), {type: 'active', on},
-// {type: 'move', x, y}, {type: 'down' or 'up', x, y, kind, left} (device pixels of the stage),
+// {type: 'move', x, y, kind, id}, {type: 'down' or 'up', x, y, kind, left, id} (device pixels of
+// the stage),
 // {type: 'retry'} (the error box was closed), {type: 'ask', id, what} (the page's tests).
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
 // {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value}.
@@ -184,13 +185,13 @@ const handlers = {
     schedule();
   },
   move(m) {
-    game._voranka_pointer_move(m.x, m.y);
+    game._voranka_pointer_move(m.x, m.y, m.kind, m.id);
   },
   down(m) {
-    game._voranka_pointer_down(m.x, m.y, m.kind, m.left);
+    game._voranka_pointer_down(m.x, m.y, m.kind, m.left, m.id);
   },
   up(m) {
-    game._voranka_pointer_up(m.x, m.y, m.kind, m.left);
+    game._voranka_pointer_up(m.x, m.y, m.kind, m.left, m.id);
   },
   // The error box was closed: the pictures are fetched again and the next tick retries.
   async retry() {

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop.h"
+#include "platform/sdl/backend.h"
 
 #include <SDL_syswm.h>
 
@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
+#include "platform/common/paced.h"
+#include "platform/common/placement.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,7 +18,7 @@
 
 #include "platform/sdl/quiet_stderr.h"
 
-namespace voranka::desktop {
+namespace voranka::sdl {
 namespace {
 
 constexpr int FrameBytes = SurfaceWidth * SurfaceHeight * 4;
@@ -84,11 +86,44 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+// Has the X server tell of changes to the root window's properties, among them the window
+// manager's _NET_WORKAREA: the usable area changes when a panel comes or goes, and when the
+// screen's size changes. The reports come as SDL_SYSWMEVENT.
+void WatchWorkArea(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return;
+  XSelectInput(display, root, attributes.your_event_mask | PropertyChangeMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+  (void)window;
+#endif
+}
+
+// Whether a window system's report says the usable area of the desktop changed.
+bool WorkAreaChanged(const SDL_SysWMmsg* message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != PropertyNotify) return false;
+  const XPropertyEvent& property = event.xproperty;
+  return property.window == DefaultRootWindow(property.display) &&
+         property.atom == XInternAtom(property.display, "_NET_WORKAREA", True);
+#else
+  (void)message;
+  return false;
+#endif
+}
+
 }  // namespace
 
-Desktop::Desktop() : box_(FindFontFile) {
-  // The pointer is held by hand while any button is down; PointerFilter decides what the game
-  // is told of it.
+Backend::Backend() : box_(FindFontFile) {
+  // The pointer is held by hand while any button is down; PointerFilter says when.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A click that activates the window is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -112,6 +147,7 @@ Desktop::Desktop() : box_(FindFontFile) {
   SDL_ShowWindow(window_);
   placeWindow();
   SDL_RaiseWindow(window_);
+  WatchWorkArea(window_);
   updateView();
   if (!SDL_GetWindowSurface(window_)) {
     // A video driver with no window pixels of its own: SDL's texture-backed ones, then.
@@ -123,9 +159,10 @@ Desktop::Desktop() : box_(FindFontFile) {
   openAudio();
 }
 
-Desktop::~Desktop() {
+Backend::~Backend() {
   box_.close();
   if (audio_) SDL_CloseAudioDevice(audio_);
+  if (scaledSurface_) SDL_FreeSurface(scaledSurface_);
   if (frameSurface_) SDL_FreeSurface(frameSurface_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -133,7 +170,7 @@ Desktop::~Desktop() {
 
 // Puts the outer frame at its designed position, or as near to it as keeps the window wholly on
 // the display's usable area, scaled down where the window would not fit at all.
-void Desktop::placeWindow() {
+void Backend::placeWindow() {
   // The window manager tells the decorations' sizes only once the window is mapped; without a
   // window manager there are none to wait for.
   Borders borders;
@@ -152,12 +189,13 @@ void Desktop::placeWindow() {
   SDL_Rect usable;
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
   const Rect client = PlaceClient({usable.x, usable.y, usable.w, usable.h}, borders);
-  if (client.w != SurfaceWidth || client.h != SurfaceHeight)
-    SDL_SetWindowSize(window_, client.w, client.h);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (client.w != w || client.h != h) SDL_SetWindowSize(window_, client.w, client.h);
   SDL_SetWindowPosition(window_, client.x, client.y);
 }
 
-void Desktop::openAudio() {
+void Backend::openAudio() {
   const QuietStderr quiet;  // the drivers' probing noise; a missing sound card is no failure
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound, and no failure either
   SDL_AudioSpec wanted{};
@@ -173,70 +211,82 @@ void Desktop::openAudio() {
   SDL_PauseAudioDevice(audio_, 0);
 }
 
-void Desktop::beep() {
+void Backend::beep() {
   if (!audio_) return;
   // Queued behind what still plays; a backlog of more than half a second is not added to.
   if (SDL_GetQueuedAudioSize(audio_) > toneBytesPerSecond_ / 2) return;
   SDL_QueueAudio(audio_, tone_.data(), static_cast<std::uint32_t>(tone_.size() * 2));
 }
 
-std::uint64_t Desktop::timeOfDayMs() {
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+std::uint64_t Backend::timeOfDayMs() {
+  return TimeOfDayMs();
 }
 
-void Desktop::updateView() {
+void Backend::updateView() {
   SDL_GetWindowSize(window_, &clientW_, &clientH_);
   view_ = FrameView(clientW_, clientH_);
+  const bool oneToOne = view_.w == SurfaceWidth && view_.h == SurfaceHeight;
+  if (scaledSurface_ &&
+      (oneToOne || scaledSurface_->w != view_.w || scaledSurface_->h != view_.h)) {
+    SDL_FreeSurface(scaledSurface_);
+    scaledSurface_ = nullptr;
+  }
+  if (oneToOne || scaledSurface_) return;
+  scaled_.resize(view_.w, view_.h);
+  scaledSurface_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(scaled_.pixels()), view_.w, view_.h, 32,
+                                         view_.w * 4, SDL_PIXELFORMAT_RGB888);
+  if (scaledSurface_) SDL_SetSurfaceBlendMode(scaledSurface_, SDL_BLENDMODE_NONE);
+}
+
+// Copies rectangles of the frame, or of its scaled view, into the window surface and sends them.
+void Backend::put(SDL_Surface* target, const std::vector<Rect>& rects) {
+  SDL_Surface* source = scaledSurface_ ? scaledSurface_ : frameSurface_;
+  sent_.clear();
+  for (const Rect& r : rects) {
+    SDL_Rect from{r.x, r.y, r.w, r.h};
+    SDL_Rect to{view_.x + r.x, view_.y + r.y, r.w, r.h};
+    SDL_BlitSurface(source, &from, target, &to);
+    sent_.push_back({view_.x + r.x, view_.y + r.y, r.w, r.h});
+  }
+  if (!sent_.empty())
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
 }
 
 // Sends on only what differs from the frame the window shows already; nothing for the same frame.
-// A scaled window is sent whole.
-void Desktop::present(const Surface& surface) {
+// A scaled window gets the view pixels that the changes reach, made again smoothly.
+void Backend::present(const Surface& surface) {
   const std::vector<Rect>& changed = damage_.take(surface);
   if (changed.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
-  const bool oneToOne = view_.w == SurfaceWidth && view_.h == SurfaceHeight;
-  if (!oneToOne || !target || target != shownOn_) {
+  if (!target || target != shownOn_) {
     show();
     return;
   }
-  sent_.clear();
-  for (const Rect& r : changed) {
-    SDL_Rect from{r.x, r.y, r.w, r.h};
-    SDL_Rect to = from;
-    SDL_BlitSurface(frameSurface_, &from, target, &to);
-    sent_.push_back(from);
-  }
-  SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+  put(target, scaledSurface_ ? scaled_.update(damage_.frame(), changed) : changed);
 }
 
 // Shows the last frame presented, or black before the first, in the whole window.
-void Desktop::show() {
+void Backend::show() {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   shownOn_ = target;
   if (!target) return;
-  SDL_Rect to{view_.x, view_.y, view_.w, view_.h};
   if (target->w != view_.w || target->h != view_.h)
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  if (view_.w == SurfaceWidth && view_.h == SurfaceHeight)
-    SDL_BlitSurface(frameSurface_, nullptr, target, &to);
-  else if (target->format->format == frameSurface_->format->format)
-    SDL_SoftStretchLinear(frameSurface_, nullptr, target, &to);
-  else
-    SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+  if (scaledSurface_) scaled_.update(damage_.frame(), {});  // made afresh after a resize
+  SDL_Rect to{view_.x, view_.y, view_.w, view_.h};
+  SDL_BlitSurface(scaledSurface_ ? scaledSurface_ : frameSurface_, nullptr, target, &to);
   SDL_UpdateWindowSurface(window_);
 }
 
-bool Desktop::pointerInside(int x, int y) const {
+bool Backend::pointerInside(int x, int y) const {
   return x >= 0 && y >= 0 && x < clientW_ && y < clientH_;
 }
 
 // Without a button down SDL clamps positions to the window: the pointer leaving it, or a
 // release outside that ends the hold, comes as a move to the window's edge. Such a move is
 // checked against where the pointer really is.
-bool Desktop::reallyInside(int x, int y) const {
+bool Backend::reallyInside(int x, int y) const {
   if (x != 0 && y != 0 && x != clientW_ - 1 && y != clientH_ - 1) return true;
   int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
   SDL_GetGlobalMouseState(&globalX, &globalY);
@@ -244,15 +294,18 @@ bool Desktop::reallyInside(int x, int y) const {
   return pointerInside(globalX - windowX, globalY - windowY);
 }
 
-void Desktop::endCapture() {
-  if (pointer_.holding()) SDL_CaptureMouse(SDL_FALSE);
-  pointer_.lose();
+void Backend::hold(bool on) {
+  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-void Desktop::report(const std::string& text) {
+void Backend::endHold() {
+  if (input_ && input_->lose()) hold(false);
+}
+
+void Backend::report(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
-  endCapture();
+  endHold();
   // No tick runs until the box is closed. Where the box cannot be made (no font to write its
   // text in), the system's own box reports, and blocks the loop while it is open.
   if (!box_.open(window_, ErrorBoxText(text))) {
@@ -263,14 +316,14 @@ void Desktop::report(const std::string& text) {
 
 // Raises the game's window and gives it the input focus. Without a window manager nobody else
 // would: a window that goes away leaves the focus nowhere.
-void Desktop::takeFocus() {
+void Backend::takeFocus() {
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);
 }
 
 // While the error box is open the game's window is repainted and can be closed, but its
 // pointer reports go nowhere: the box is modal.
-bool Desktop::handleBox(const SDL_Event& event) {
+bool Backend::handleBox(const SDL_Event& event) {
   if (!box_.isOpen()) return false;
   if (box_.owns(event)) {
     // Closed while it had the focus, the box hands it back to the game's window, whether or not
@@ -292,15 +345,64 @@ bool Desktop::handleBox(const SDL_Event& event) {
   }
 }
 
-void Desktop::tick(Game& game, std::uint32_t now) {
-  if (const auto failure = PacedTick(pacer_, game, now)) report(*failure);
+void Backend::tickIfDue(std::uint32_t now) {
+  if (!game_ || box_.isOpen() || !pacer_.due(now)) return;
+  const auto failure = PacedTick(pacer_, *game_, now);
+  input_->ticked();
+  if (failure) report(*failure);
 }
 
-void Desktop::handle(const SDL_Event& event, Game& game) {
-  if (handleBox(event)) return;
+void Backend::attach(Game& game) {
+  game_ = &game;
+  input_.emplace(game);
+}
+
+// Mouse reports, the first finger's among them: SDL marks those it makes of a touch screen.
+void Backend::pointerEvent(const SDL_Event& event) {
+  using Button = Input::Button;
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      const Device device = event.motion.which == SDL_TOUCH_MOUSEID ? Device::Touch : Device::Mouse;
+      // While a button is down the pointer is held and every position is true.
+      const int x = event.motion.x, y = event.motion.y;
+      const bool inside = pointerInside(x, y) && (input_->holding() || reallyInside(x, y));
+      input_->move(device, 0, ToSurface(view_, x, y), inside);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      const Device device = event.button.which == SDL_TOUCH_MOUSEID ? Device::Touch : Device::Mouse;
+      const Button button = event.button.button == SDL_BUTTON_LEFT ? Button::Left : Button::Other;
+      // Held for every button: X's own implicit grab does not survive the pointer leaving and
+      // re-entering the window, and a release that SDL never sees makes it drop the next press.
+      if (input_->press(device, 0, button, ToSurface(view_, event.button.x, event.button.y)).hold)
+        hold(true);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      const Device device = event.button.which == SDL_TOUCH_MOUSEID ? Device::Touch : Device::Mouse;
+      const Button button = event.button.button == SDL_BUTTON_LEFT ? Button::Left : Button::Other;
+      const int x = event.button.x, y = event.button.y;
+      if (input_->release(device, 0, button, ToSurface(view_, x, y), pointerInside(x, y)).letGo)
+        hold(false);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Backend::handle(const SDL_Event& event) {
+  if (handleBox(event)) return !quit_;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
+      break;
+    case SDL_DISPLAYEVENT:
+      // A display added, removed or turned: the window goes where it would at start-up.
+      placeWindow();
+      break;
+    case SDL_SYSWMEVENT:
+      if (WorkAreaChanged(event.syswm.msg)) placeWindow();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -308,11 +410,11 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
           if (!pacer_.active()) pacer_.activate(clock());
           // SDL holds the pointer only for a focused window: a press that came before the focus
           // it brought is held from now on.
-          if (pointer_.holding()) SDL_CaptureMouse(SDL_TRUE);
+          if (input_ && input_->holding()) hold(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           pacer_.deactivate();
-          endCapture();
+          endHold();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateView();
@@ -328,82 +430,49 @@ void Desktop::handle(const SDL_Event& event, Game& game) {
           break;
       }
       break;
-    case SDL_MOUSEMOTION: {
-      // While a button is down the pointer is held and every position is true.
-      const int x = event.motion.x, y = event.motion.y;
-      const bool inside = pointerInside(x, y) && (pointer_.holding() || reallyInside(x, y));
-      if (pointer_.move(inside)) {
-        const Point p = ToSurface(view_, x, y);
-        game.DXDraw1MouseMove(p.x, p.y);
-      }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (input_) pointerEvent(event);
       break;
-    }
-    case SDL_MOUSEBUTTONDOWN: {
-      // Held for every button: X's own implicit grab does not survive the pointer leaving and
-      // re-entering the window, and a release that SDL never sees makes it drop the next press.
-      const bool held = pointer_.holding();
-      pointer_.press(event.button.button == SDL_BUTTON_LEFT ? PointerFilter::Button::Left
-                                                            : PointerFilter::Button::Other);
-      if (!held) SDL_CaptureMouse(SDL_TRUE);
-      game.DXDraw1MouseDown();
-      break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-      const bool held = pointer_.holding();
-      const bool inside = pointerInside(event.button.x, event.button.y);
-      const bool left = event.button.button == SDL_BUTTON_LEFT;
-      if (pointer_.release(left ? PointerFilter::Button::Left : PointerFilter::Button::Other,
-                           inside))
-        game.DXDraw1MouseUp();
-      if (held && !pointer_.holding()) SDL_CaptureMouse(SDL_FALSE);
-      break;
-    }
     default:
       break;
   }
+  return !quit_;
 }
 
-std::uint32_t Desktop::clock() const {
+std::uint32_t Backend::clock() const {
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clockStart_).count());
 }
 
-int Desktop::run(Game& game) {
+int Backend::run(Game& game) {
+  attach(game);
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) pacer_.activate(clock());
   SDL_Event event;
   for (;;) {
     // Every waiting report first, then the tick when it is due.
-    while (SDL_PollEvent(&event)) {
-      handle(event, game);
-      if (quit_) return 0;
-    }
-    // No tick while the error box is open: wait for its reports.
-    if (box_.isOpen()) {
-      if (SDL_WaitEventTimeout(&event, -1)) handle(event, game);
-      if (quit_) return 0;
-      continue;
-    }
+    while (SDL_PollEvent(&event))
+      if (!handle(event)) return 0;
     const std::uint32_t now = clock();
-    if (pacer_.due(now)) {
-      tick(game, now);
+    // No tick while the error box is open, nor without the focus: sleep until a report comes.
+    if (box_.isOpen() || !pacer_.active()) {
+      if (SDL_WaitEventTimeout(&event, -1) && !handle(event)) return 0;
       continue;
     }
-    // Without the focus, sleep until a report comes.
-    if (!pacer_.active()) {
-      if (SDL_WaitEventTimeout(&event, -1)) handle(event, game);
-      if (quit_) return 0;
+    if (pacer_.due(now)) {
+      tickIfDue(now);
       continue;
     }
     // Sleep until a report comes or the tick is nearly due, then to the very millisecond at
-    // which it is due, so that ticks keep their 27 ms and not one more.
+    // which it is due, so that ticks keep their interval and not one millisecond more.
     const std::uint32_t wait = pacer_.msUntilDue(now);
     if (wait > 1) {
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(wait - 1))) handle(event, game);
-      if (quit_) return 0;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(wait - 1)) && !handle(event)) return 0;
     } else {
       std::this_thread::sleep_until(clockStart_ + std::chrono::milliseconds(now + wait));
     }
   }
 }
 
-}  // namespace voranka::desktop
+}  // namespace voranka::sdl

@@ -1,4 +1,4 @@
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 
 #include <fontconfig/fontconfig.h>
 

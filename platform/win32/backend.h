@@ -31,28 +31,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/common/damage.h"
+#include "platform/common/input.h"
+#include "platform/common/placement.h"
+#include "platform/common/scaled.h"
 #include "platform/win32/windows_api.h"
-#include "shell/damage.h"
 #include "shell/game.h"
 #include "shell/host.h"
 #include "shell/pacer.h"
-#include "shell/placement.h"
-#include "shell/pointer.h"
-#include "shell/scaled.h"
 
 namespace voranka::win32 {
 
-class Desktop final : public Host {
+class Backend final : public Host {
  public:
   // Makes the window, hidden until run() shows it. Throws std::runtime_error when Windows gives
   // no window.
-  explicit Desktop(HINSTANCE instance);
-  ~Desktop() override;
-  Desktop(const Desktop&) = delete;
-  Desktop& operator=(const Desktop&) = delete;
+  explicit Backend(HINSTANCE instance);
+  ~Backend() override;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
 
   // Shows the window and runs the message loop until the window is closed; returns the exit code.
   int run(Game& game);
@@ -76,15 +77,15 @@ class Desktop final : public Host {
   void report(const std::string& text);
   void closeBox();
   void activate(bool active);
-  void press(PointerFilter::Button button);
-  void release(PointerFilter::Button button, LPARAM at);
+  void press(Input::Button button, LPARAM at);
+  void release(Input::Button button, LPARAM at);
   void move(LPARAM at);
   bool inside(int x, int y) const;
-  void endCapture();
+  void endHold();
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
-  Game* game_ = nullptr;  // the run the mouse reports go to, while run() runs
+  std::optional<Input> input_;  // the way the pointer's reports go to the game, while run() runs
 
   FrameDamage damage_;  // the last frame presented, for finding changes and for repaints
   ScaledFrame scaled_;  // the last frame presented as a scaled window shows it
@@ -96,7 +97,6 @@ class Desktop final : public Host {
 
   FramePacer pacer_;
   bool fineTimer_ = false;  // timeBeginPeriod(1) in force
-  PointerFilter pointer_;
   bool boxOpen_ = false;
   bool quit_ = false;  // a close came while the error box was open
 };

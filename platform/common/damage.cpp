@@ -1,4 +1,4 @@
-#include "shell/damage.h"
+#include "platform/common/damage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,10 @@
-#include "platform/win32/desktop.h"
+#include "platform/win32/backend.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/common/paced.h"
 #include "platform/win32/unicode.h"
 
 namespace voranka::win32 {
@@ -112,7 +113,7 @@ void WriteToStandardError(const std::string& text) {
 
 }  // namespace
 
-Desktop::Desktop(HINSTANCE instance) : instance_(instance) {
+Backend::Backend(HINSTANCE instance) : instance_(instance) {
   BeDpiAware();
 
   WNDCLASSEXW windowClass{};
@@ -141,20 +142,20 @@ Desktop::Desktop(HINSTANCE instance) : instance_(instance) {
   place();
 }
 
-Desktop::~Desktop() {
+Backend::~Backend() {
   if (fineTimer_) timeEndPeriod(1);
   if (window_) DestroyWindow(window_);
   UnregisterClassW(ClassName, instance_);
 }
 
-LRESULT CALLBACK Desktop::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Backend::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<Desktop*>(create->lpCreateParams);
+    auto* self = static_cast<Backend*>(create->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<Desktop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     self->window_ = nullptr;
@@ -164,7 +165,7 @@ LRESULT CALLBACK Desktop::Procedure(HWND window, UINT message, WPARAM wParam, LP
   return self->handle(message, wParam, lParam);
 }
 
-Borders Desktop::bordersAt(int dpi) const {
+Borders Backend::bordersAt(int dpi) const {
   RECT r{0, 0, 0, 0};
   using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   const auto adjust = Lookup<Adjust>(L"user32.dll", "AdjustWindowRectExForDpi");
@@ -175,14 +176,14 @@ Borders Desktop::bordersAt(int dpi) const {
 
 // Puts the outer frame at its designed position, or as near to it as keeps the window wholly on
 // the work area of its display, scaled down where the window would not fit at all.
-void Desktop::place() {
+void Backend::place() {
   dpi_ = WindowDpi(window_);
   const Rect work = WorkArea(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
   moveTo(PlaceClient(work, bordersAt(dpi_), dpi_), dpi_);
 }
 
 // Gives the window the client area `client`, and holds its sizing frame at that size.
-void Desktop::moveTo(Rect client, int dpi) {
+void Backend::moveTo(Rect client, int dpi) {
   const Borders borders = bordersAt(dpi);
   held_ = {client.w + borders.left + borders.right, client.h + borders.top + borders.bottom};
   SetWindowPos(window_, nullptr, client.x - borders.left, client.y - borders.top, held_.cx,
@@ -200,7 +201,7 @@ void Desktop::moveTo(Rect client, int dpi) {
   updateView();
 }
 
-void Desktop::updateView() {
+void Backend::updateView() {
   RECT client{};
   GetClientRect(window_, &client);
   clientW_ = client.right;
@@ -209,12 +210,12 @@ void Desktop::updateView() {
   if (!oneToOne()) scaled_.resize(view_.w, view_.h);
 }
 
-bool Desktop::oneToOne() const {
+bool Backend::oneToOne() const {
   return view_.w == SurfaceWidth && view_.h == SurfaceHeight;
 }
 
 // Puts rectangles of the frame, or of its scaled view, into the window.
-void Desktop::put(HDC dc, const std::vector<Rect>& rects) {
+void Backend::put(HDC dc, const std::vector<Rect>& rects) {
   const Pixel* pixels = oneToOne() ? damage_.frame() : scaled_.pixels();
   const int width = oneToOne() ? SurfaceWidth : scaled_.width();
   for (const Rect& r : rects) {
@@ -228,7 +229,7 @@ void Desktop::put(HDC dc, const std::vector<Rect>& rects) {
 }
 
 // Shows the last frame presented, or black before the first, in the whole client area.
-void Desktop::show(HDC dc) {
+void Backend::show(HDC dc) {
   const Rect v = view_;
   const RECT bands[] = {{0, 0, clientW_, v.y},
                         {0, v.y + v.h, clientW_, clientH_},
@@ -243,7 +244,7 @@ void Desktop::show(HDC dc) {
 
 // Sends on only what differs from the frame the window shows already; nothing for the same frame.
 // A scaled window gets the view pixels that the changes reach, made again smoothly.
-void Desktop::present(const Surface& surface) {
+void Backend::present(const Surface& surface) {
   const std::vector<Rect>& changed = damage_.take(surface);
   if (changed.empty()) return;
   HDC dc = GetDC(window_);
@@ -252,17 +253,15 @@ void Desktop::present(const Surface& surface) {
   ReleaseDC(window_, dc);
 }
 
-void Desktop::beep() {
+void Backend::beep() {
   MessageBeep(MB_OK);
 }
 
-std::uint64_t Desktop::timeOfDayMs() {
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+std::uint64_t Backend::timeOfDayMs() {
+  return TimeOfDayMs();
 }
 
-void Desktop::activate(bool active) {
+void Backend::activate(bool active) {
   if (active) {
     if (!pacer_.active()) pacer_.activate(timeGetTime());
     // The system timer at 1 ms, so that a sleep until the next tick ends on time; only while
@@ -270,48 +269,42 @@ void Desktop::activate(bool active) {
     if (!fineTimer_) fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
   } else {
     pacer_.deactivate();
-    endCapture();
+    endHold();
     if (fineTimer_) timeEndPeriod(1);
     fineTimer_ = false;
   }
 }
 
-bool Desktop::inside(int x, int y) const {
+bool Backend::inside(int x, int y) const {
   return x >= 0 && y >= 0 && x < clientW_ && y < clientH_;
 }
 
-void Desktop::endCapture() {
-  const bool held = pointer_.holding();
-  pointer_.lose();
-  if (held && GetCapture() == window_) ReleaseCapture();
+void Backend::endHold() {
+  if (input_ && input_->lose() && GetCapture() == window_) ReleaseCapture();
 }
 
-void Desktop::move(LPARAM at) {
-  if (!game_ || boxOpen_) return;
+void Backend::move(LPARAM at) {
+  if (!input_ || boxOpen_) return;
   const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
-  if (!pointer_.move(inside(x, y))) return;
-  const Point p = ToSurface(view_, x, y);
-  game_->DXDraw1MouseMove(p.x, p.y);
+  input_->move(Device::Mouse, 0, ToSurface(view_, x, y), inside(x, y));
 }
 
-void Desktop::press(PointerFilter::Button button) {
-  if (!game_ || boxOpen_) return;
+void Backend::press(Input::Button button, LPARAM at) {
+  if (!input_ || boxOpen_) return;
   // Held for every button, so that every release is seen wherever it happens.
-  const bool held = pointer_.holding();
-  pointer_.press(button);
-  if (!held) SetCapture(window_);
-  game_->DXDraw1MouseDown();
+  const Point p = ToSurface(view_, GET_X_LPARAM(at), GET_Y_LPARAM(at));
+  if (input_->press(Device::Mouse, 0, button, p).hold) SetCapture(window_);
 }
 
-void Desktop::release(PointerFilter::Button button, LPARAM at) {
-  if (!game_ || boxOpen_) return;
-  const bool held = pointer_.holding();
-  if (pointer_.release(button, inside(GET_X_LPARAM(at), GET_Y_LPARAM(at)))) game_->DXDraw1MouseUp();
-  if (held && !pointer_.holding()) ReleaseCapture();
+void Backend::release(Input::Button button, LPARAM at) {
+  if (!input_ || boxOpen_) return;
+  const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
+  if (input_->release(Device::Mouse, 0, button, ToSurface(view_, x, y), inside(x, y)).letGo)
+    ReleaseCapture();
 }
 
-LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  using Button = PointerFilter::Button;
+LRESULT Backend::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  using Button = Input::Button;
   switch (message) {
     case WM_ACTIVATEAPP:
       activate(wParam != FALSE);
@@ -320,14 +313,14 @@ LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       move(lParam);
       return 0;
     case WM_LBUTTONDOWN:
-      press(Button::Left);
+      press(Button::Left, lParam);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      press(Button::Other);
+      press(Button::Other, lParam);
       return 0;
     case WM_XBUTTONDOWN:
-      press(Button::Other);
+      press(Button::Other, lParam);
       return TRUE;
     case WM_LBUTTONUP:
       release(Button::Left, lParam);
@@ -341,7 +334,7 @@ LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_CAPTURECHANGED:
       // Taken away by another window while a button was down: the hold ends, as with the focus.
-      if (reinterpret_cast<HWND>(lParam) != window_ && pointer_.holding()) pointer_.lose();
+      if (reinterpret_cast<HWND>(lParam) != window_ && input_) input_->lose();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
@@ -416,7 +409,7 @@ LRESULT Desktop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Ends the error box as its OK button would.
-void Desktop::closeBox() {
+void Backend::closeBox() {
   struct Search {
     HWND owner;
     HWND box;
@@ -436,9 +429,9 @@ void Desktop::closeBox() {
   if (search.box) PostMessageW(search.box, WM_COMMAND, IDOK, 0);
 }
 
-void Desktop::report(const std::string& text) {
+void Backend::report(const std::string& text) {
   WriteToStandardError(text);
-  endCapture();
+  endHold();
   // MessageBoxW runs its own message loop until the box is closed: no tick runs meanwhile, and
   // this window's messages (repaints, the close) still reach handle().
   boxOpen_ = true;
@@ -447,12 +440,14 @@ void Desktop::report(const std::string& text) {
   if (quit_ && window_) DestroyWindow(window_);
 }
 
-void Desktop::tick(Game& game, std::uint32_t now) {
-  if (const auto failure = PacedTick(pacer_, game, now)) report(*failure);
+void Backend::tick(Game& game, std::uint32_t now) {
+  const auto failure = PacedTick(pacer_, game, now);
+  input_->ticked();
+  if (failure) report(*failure);
 }
 
-int Desktop::run(Game& game) {
-  game_ = &game;
+int Backend::run(Game& game) {
+  input_.emplace(game);
   ShowWindow(window_, SW_SHOWNORMAL);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
@@ -467,7 +462,7 @@ int Desktop::run(Game& game) {
       // Every waiting message first, then the tick when it is due.
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-          game_ = nullptr;
+          input_.reset();
           return static_cast<int>(message.wParam);
         }
         TranslateMessage(&message);

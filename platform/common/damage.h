@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/common/viewport.h"
 #include "shell/surface.h"
-#include "shell/viewport.h"
 
 namespace voranka {
 

@@ -1,4 +1,4 @@
-#include "shell/scaled.h"
+#include "platform/common/scaled.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/viewport.h"
+#include "platform/common/viewport.h"
 
 namespace voranka {
 

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/fonts.h"
+#include "platform/common/fonts.h"
 
 namespace voranka {
 

@@ -1,0 +1,41 @@
+# The tree's layers, lowest first. A source file includes only files of its own layer and of the
+# layers below it:
+#   the game       shell/, memory/, sorting/: no window, audio or OS header, no platform code;
+#   common         platform/common/: the rules that the platforms share;
+#   each backend   platform/sdl/, platform/web/, platform/win32/: the glue to one platform.
+# Run at every build (cmake -DSOURCE=... -P CheckLayers.cmake); fails with the offending lines.
+set(game shell/ memory/ sorting/)
+set(below_shell ${game})
+set(below_memory ${game})
+set(below_sorting ${game})
+set(below_platform/common ${game} platform/common/)
+foreach(backend sdl web win32)
+  set(below_platform/${backend} ${game} platform/common/ platform/${backend}/)
+endforeach()
+
+set(faults "")
+foreach(folder shell memory sorting platform/common platform/sdl platform/web platform/win32)
+  set(allowed ${below_${folder}})
+  file(GLOB files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" included "${line}")
+      set(ok FALSE)
+      foreach(prefix IN LISTS allowed)
+        string(FIND "${included}" "${prefix}" at)
+        if(at EQUAL 0)
+          set(ok TRUE)
+        endif()
+      endforeach()
+      if(NOT ok)
+        file(RELATIVE_PATH name "${SOURCE}" "${file}")
+        string(REPLACE ";" " " list "${allowed}")
+        string(APPEND faults "  ${name}: ${line} (may include: ${list})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes that cross the tree's layers:\n${faults}")
+endif()

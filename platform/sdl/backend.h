@@ -1,0 +1,112 @@
+// The Linux desktop's backend, on SDL2: the game's one window, its event loop with the frame
+// pacing, the pointer, the flip and repaint, the beep and the error box.
+//
+// What it implements, and what not:
+// [x] Window: titled "VORANKA", client area 1022 x 760, outer frame at (304, 125), a close box and
+//     the window menu only (Motif hints on X11), moved and scaled down on a small display by the
+//     common PlaceClient. Placed again when a display is added, removed or changes its size.
+// [x] Pacing: the core's FramePacer on a steady clock; ticks only while the window has the input
+//     focus; asleep in SDL_WaitEventTimeout between them.
+// [x] Present: only the rectangles that changed (the common FrameDamage) go from SDL's window
+//     surface to the display (on X11, shared memory with the server); an unchanged frame sends
+//     nothing. A scaled window shows the common ScaledFrame, of which only what the changes reach
+//     is made again. No OpenGL: a whole-frame texture upload a flip would cost more than the game.
+// [x] Mouse: every button's press and release, every move, through the common Input; the pointer
+//     is held (SDL_CaptureMouse) while any button is down, as PointerFilter says. X11's own grab
+//     does not survive the pointer leaving and re-entering the window, so SDL's automatic capture
+//     is off and the hold is taken by hand.
+// [x] Touch: SDL makes mouse reports of a touch screen's first finger, marked SDL_TOUCH_MOUSEID;
+//     they go to the common Input as a finger (a quick tap kept, a held finger drags). The finger
+//     reports themselves are not used.
+// [ ] Pens: SDL2 has no pen reports of its own; a pen that X reports as a mouse is a mouse.
+// [ ] Keyboard: no key does anything in the game.
+// [x] Beep: a soft 880 Hz tone queued on the audio device, never waited for; no device, no sound.
+// [x] Failures: the error box (errorbox.h), modal, with the retry when it is closed.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/common/damage.h"
+#include "platform/common/input.h"
+#include "platform/common/scaled.h"
+#include "platform/sdl/errorbox.h"
+#include "shell/game.h"
+#include "shell/host.h"
+#include "shell/pacer.h"
+
+namespace voranka::sdl {
+
+class Backend final : public Host {
+ public:
+  // Opens the window (black until the first frame) and, where there is one, the audio device.
+  // Throws std::runtime_error when there is no window to be had.
+  Backend();
+  ~Backend() override;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  // Runs the event loop for `game` until the window is closed; returns the exit code.
+  int run(Game& game);
+
+  // The game whose reports the events become, for handle(); run() sets it.
+  void attach(Game& game);
+  // Handles one event as the loop does; false once the window is to close.
+  bool handle(const SDL_Event& event);
+  // Runs the tick if it is due at `now` (milliseconds of clock()).
+  void tickIfDue(std::uint32_t now);
+  // Milliseconds since start-up, a 32-bit count that wraps.
+  std::uint32_t clock() const;
+  // The client area's size and where the frame is shown in it.
+  Rect view() const { return view_; }
+
+  void present(const Surface& surface) override;
+  void beep() override;
+  std::uint64_t timeOfDayMs() override;
+
+ private:
+  void placeWindow();
+  void openAudio();
+  void updateView();
+  void show();
+  void put(SDL_Surface* target, const std::vector<Rect>& rects);
+  void report(const std::string& text);
+  bool handleBox(const SDL_Event& event);
+  void takeFocus();
+  void pointerEvent(const SDL_Event& event);
+  bool pointerInside(int x, int y) const;
+  bool reallyInside(int x, int y) const;
+  void endHold();
+  void hold(bool on);
+
+  SDL_Window* window_ = nullptr;
+  // Frames go into the window's own pixels (SDL's window surface, shared memory with the X
+  // server where it offers that), and only the changed rectangles are sent on from there.
+  SDL_Surface* frameSurface_ = nullptr;   // damage_'s copy of the last frame, as an SDL surface
+  SDL_Surface* scaledSurface_ = nullptr;  // scaled_'s view of it, in a scaled window
+  SDL_Surface* shownOn_ = nullptr;        // the window surface that holds the last frame
+  std::vector<SDL_Rect> sent_;
+  SDL_AudioDeviceID audio_ = 0;
+  std::vector<std::int16_t> tone_;
+  std::uint32_t toneBytesPerSecond_ = 0;
+
+  FrameDamage damage_;  // the last frame presented, for finding changes and for repaints
+  ScaledFrame scaled_;  // the last frame as a scaled window shows it
+  int clientW_ = SurfaceWidth;
+  int clientH_ = SurfaceHeight;
+  Rect view_{0, 0, SurfaceWidth, SurfaceHeight};
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point clockStart_ = Clock::now();
+  FramePacer pacer_;
+  Game* game_ = nullptr;
+  std::optional<Input> input_;
+  ErrorBox box_;
+  bool quit_ = false;
+};
+
+}  // namespace voranka::sdl

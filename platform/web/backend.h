@@ -1,0 +1,73 @@
+// The browser's backend: the glue between the game's worker (site/worker.js, library.js) and the
+// core, which runs in a dedicated Web Worker; the page's main thread (site/page.js) only passes the
+// pointer, the focus and the stage's size on, and shows what it is sent.
+//
+// What it implements, and what not:
+// [x] Pacing: the core's FramePacer decides; the worker's setTimeout wakes it when a tick is due.
+//     Active only while the page is visible and has the focus; the page says when that changes.
+// [x] Present: each flip finds what changed since the last frame shown (the common FrameDamage)
+//     and packs only those rectangles, as RGBA, one after the other; the worker posts them to the
+//     page, which puts them on its canvas. A frame like the last one sends nothing.
+// [x] Fitting: the common ZoomedFrameView places the frame in the page's stage, in device pixels,
+//     so that a whole number of device pixels per frame pixel is seen as such. The canvas keeps
+//     the frame at its own size and the browser scales it on the screen, smoothly or sharp, on
+//     its compositor: ScaledFrame is not used, it would only send more pixels.
+// [x] Mouse: positions (device pixels of the stage) mapped back with ToSurface, through the common
+//     Input. The page captures the pointer on every press (setPointerCapture), so that it sees
+//     every release wherever it happens, and leaves to Input what counts.
+// [x] Touch and pens: the page says which device each report comes from and which finger; Input
+//     keeps their quick taps and counts only the first finger.
+// [ ] Display changes: nothing to do; the page reports the stage's new size.
+// [ ] Keyboard: no key does anything in the game.
+// [x] Beep: a WebAudio tone made by the page, never waited for.
+// [x] Failures: a tick that throws hands its text to the page's error box. No tick runs while it
+//     is open, and closing it fetches the pictures again before the next tick retries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/common/damage.h"
+#include "platform/common/input.h"
+#include "platform/common/viewport.h"
+#include "shell/game.h"
+#include "shell/host.h"
+#include "shell/pacer.h"
+
+namespace voranka::web {
+
+class Backend final : public Host {
+ public:
+  Backend();
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  void present(const Surface& surface) override;
+  void beep() override;
+  std::uint64_t timeOfDayMs() override;
+
+  // Whether (x, y), in the stage's device pixels, lies on the frame.
+  bool inside(int x, int y) const {
+    return x >= view.x && y >= view.y && x < view.x + view.w && y < view.y + view.h;
+  }
+  Point toSurface(int x, int y) const { return ToSurface(view, x, y); }
+  // Runs the tick when it is due: 1 when a tick ran, 0 when none was due, -1 when it failed
+  // (its text, as the error box shows it, in `failure`).
+  int step(std::uint32_t now);
+
+  Game game;
+  FramePacer pacer;
+  Input input;
+  Rect view = ZoomedFrameView(SurfaceWidth, SurfaceHeight);
+  std::string failure;
+  std::string name;  // a picture's file name, while the worker reads it
+
+ private:
+  static constexpr size_t PixelCount = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
+  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(PixelCount);  // packed rectangles
+  FrameDamage damage_;               // the frame the canvas shows
+  std::vector<std::int32_t> boxes_;  // x, y, w, h of each changed rectangle
+};
+
+}  // namespace voranka::web
