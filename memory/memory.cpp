@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shell/buttons.h"
 #include "shell/game.h"
 
 namespace voranka {
@@ -49,17 +50,13 @@ void DealCards(Game& game) {
 
 namespace {
 
-constexpr int CardBack = 18;
-constexpr int NewGameButton = 19;
-constexpr int BackButtonLit = 21;
-constexpr int Background = 3;
 constexpr int PauseFrames = 70;
 constexpr int MessageFrames = 150;
 
 // One step of an opened card's turn. The phase before the step chooses what happens; the
 // rectangle is computed from the phase after it. Below 0 the back shows, from 0 on the face.
 void TurnCard(Game& game, std::int32_t& phase, std::int32_t value, int left, int top) {
-  const int face = value + 6;
+  const int face = CardFace(value);
   const int step = game.memory.PairPause < PauseFrames ? 5 : -5;
   if (phase < 0) {
     phase += step;
@@ -72,18 +69,11 @@ void TurnCard(Game& game, std::int32_t& phase, std::int32_t value, int left, int
   }
 }
 
-void SetYellowPen(Game& game) {
-  Surface& canvas = game.canvas();
-  canvas.pen.color = Yellow;
-  canvas.pen.width = 3;
-  canvas.brush.style = BrushStyle::Clear;
-}
-
 }  // namespace
 
 void MemoryFrame(Game& game) {
   MemoryState& m = game.memory;
-  game.draw(Background, 0, 0);
+  game.draw(MemoryBackground, 0, 0);
 
   // The line naming the last pair's container, written for 150 frames.
   if (m.MessageIndex >= 0) {
@@ -102,18 +92,16 @@ void MemoryFrame(Game& game) {
   for (std::int32_t i = 23; i >= 0; --i) {
     const std::int32_t value = m.CardValues[static_cast<size_t>(i)];
     if (value < 0) continue;
-    const int left = 50 + 120 * (i % 8);
-    const int top = 300 + 120 * (i / 8);
+    const int left = CardLeft(i);
+    const int top = CardTop(i);
     if (i == m.FirstCard) {
       TurnCard(game, m.FirstFlip, value, left, top);
     } else if (i == m.SecondCard) {
       TurnCard(game, m.SecondFlip, value, left, top);
     } else {
       game.draw(CardBack, left, top);
-      SetYellowPen(game);
-      // The card's box is inclusive on all four sides.
-      if (left <= game.MouseX && game.MouseX <= left + 95 && top <= game.MouseY &&
-          game.MouseY <= top + 90) {
+      SetButtonPen(game, Yellow);
+      if (CardBox(i).has(game.MouseX, game.MouseY)) {
         game.outline(left, top, left + 95, top + 90);
         game.release();
         if (game.MousePressed) {
@@ -153,24 +141,13 @@ void MemoryFrame(Game& game) {
     m.PairPause = 0;
   }
 
-  // An empty table offers a new deal; its box is inclusive.
+  // An empty table offers a new deal.
   bool empty = true;
   for (std::int32_t value : m.CardValues) empty = empty && value == -1;
-  if (empty) {
-    SetYellowPen(game);
-    game.draw(NewGameButton, 380, 450);
-    if (380 <= game.MouseX && game.MouseX <= 619 && 450 <= game.MouseY && game.MouseY <= 510) {
-      game.outline(382, 452, 617, 508);
-      game.release();
-      if (game.MousePressed) DealCards(game);
-    }
-  }
+  if (empty && NewGameButton(game, Yellow)) DealCards(game);
 
-  // The back button's box is strict on all four sides. Nothing of the game is reset.
-  if (15 < game.MouseX && game.MouseX < 118 && 695 < game.MouseY && game.MouseY < 758) {
-    game.draw(BackButtonLit, 0, 674);
-    if (game.MousePressed) game.ScreenState = ScreenMenu;
-  }
+  // Back to the menu; nothing of the game is reset.
+  if (BackButton(game)) game.ScreenState = ScreenMenu;
 
   // Any press is used up by this frame, whether or not something took it.
   game.MousePressed = false;

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/box.h"
+
 namespace voranka {
 
 class Game;
 
 struct MemoryState {
   std::array<std::int32_t, 24> CardValues{};  // pair value 0..11 per slot, -1 once gone
-  std::int32_t FirstCard = 0;                  // slot of the first card of the turn, or -1
-  std::int32_t SecondCard = 0;                 // slot of the second card, or -1
-  std::int32_t FirstFlip = 0;                  // flip phases, -51..50
+  std::int32_t FirstCard = 0;                 // slot of the first card of the turn, or -1
+  std::int32_t SecondCard = 0;                // slot of the second card, or -1
+  std::int32_t FirstFlip = 0;                 // flip phases, -51..50
   std::int32_t SecondFlip = 0;
   std::int32_t PairPause = 0;     // frames both cards have stood fully open, 0..70
   std::int32_t MessageIndex = 0;  // pair value whose message shows, or -1
@@ -22,6 +24,18 @@ struct MemoryState {
 
 // The line written when the pair of value v leaves the table; the leading spaces place it.
 extern const std::array<std::string_view, 12> ContainerMessages;
+
+// Where the card of slot 0..23 lies: three rows of eight, 120 pixels apart. Its box, in which the
+// pointer lights and turns it, is inclusive on all four sides.
+constexpr int CardLeft(int slot) {
+  return 50 + 120 * (slot % 8);
+}
+constexpr int CardTop(int slot) {
+  return 300 + 120 * (slot / 8);
+}
+constexpr ClosedBox CardBox(int slot) {
+  return {CardLeft(slot), CardTop(slot), CardLeft(slot) + 95, CardTop(slot) + 90};
+}
 
 // Resets the turn and the message, selects the memory screen and deals a new table.
 void StartMemoryGame(Game& game);

@@ -185,8 +185,12 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
 }
 
 std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
-  const size_t rowBytes = (static_cast<size_t>(bitmap.width) * 3 + 3) / 4 * 4;
-  const size_t dataSize = rowBytes * static_cast<size_t>(bitmap.height);
+  return EncodeBmp24(bitmap.width, bitmap.height, bitmap.pixels.data());
+}
+
+std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels) {
+  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+  const size_t dataSize = rowBytes * static_cast<size_t>(height);
   std::vector<std::uint8_t> out(54 + dataSize, 0);
   auto put16 = [&](size_t at, std::uint32_t v) {
     out[at] = static_cast<std::uint8_t>(v);
@@ -201,17 +205,17 @@ std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
   put32(2, static_cast<std::uint32_t>(out.size()));
   put32(10, 54);
   put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(bitmap.width));
-  put32(22, static_cast<std::uint32_t>(bitmap.height));
+  put32(18, static_cast<std::uint32_t>(width));
+  put32(22, static_cast<std::uint32_t>(height));
   put16(26, 1);
   put16(28, 24);
   put32(34, static_cast<std::uint32_t>(dataSize));
   put32(38, 2835);  // 72 dpi
   put32(42, 2835);
-  for (int y = 0; y < bitmap.height; ++y) {
-    std::uint8_t* row = out.data() + 54 + rowBytes * static_cast<size_t>(bitmap.height - 1 - y);
-    const Pixel* src = bitmap.pixels.data() + static_cast<size_t>(y) * bitmap.width;
-    for (int x = 0; x < bitmap.width; ++x) {
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = out.data() + 54 + rowBytes * static_cast<size_t>(height - 1 - y);
+    const Pixel* src = pixels + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
       row[x * 3 + 0] = static_cast<std::uint8_t>(BlueOf(src[x]));
       row[x * 3 + 1] = static_cast<std::uint8_t>(GreenOf(src[x]));
       row[x * 3 + 2] = static_cast<std::uint8_t>(RedOf(src[x]));

@@ -29,7 +29,11 @@ constexpr int MaxBitmapSide = 16384;
 // throw GameError("Bitmap image is not valid") before the pixels are allocated.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = MaxBitmapPixels);
 
-// A 24-bit uncompressed bottom-up bitmap file.
+// A 24-bit uncompressed bottom-up bitmap file: a 14-byte file header, a 40-byte BITMAPINFOHEADER
+// at 72 dots per inch, then the rows from the bottom up, each in blue-green-red order and padded to
+// a multiple of four bytes. Nothing in it depends on the time or the machine.
 std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap);
+// The same for `width` x `height` pixels, top row first.
+std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels);
 
 }  // namespace voranka

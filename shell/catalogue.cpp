@@ -12,14 +12,6 @@ namespace {
 constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 }  // namespace
 
-std::string PictureFileName(int k) {
-  // The system's own separator: obr\0.bmp on Windows, obr/0.bmp elsewhere.
-  const std::string folder =
-      "obr" + std::string(1, static_cast<char>(std::filesystem::path::preferred_separator));
-  if (k <= 21) return folder + std::to_string(k) + ".bmp";
-  return folder + "v" + std::to_string(k - 21) + ".bmp";
-}
-
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
                       std::int64_t maxPixels) {
   std::vector<std::uint8_t> buffer;
@@ -72,7 +64,7 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) 
     const std::string name = PictureFileName(k);
     try {
       Bitmap picture = LoadBitmapFile(root / name, name, room, buffer);
-      if (k == 19 || k >= 22) {
+      if (IsKeyed(k)) {
         entry.TransparentColor = KeyColour;
       } else {
         entry.Transparent = false;

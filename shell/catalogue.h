@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "shell/bitmap.h"
+#include "shell/pictures.h"
 #include "shell/surface.h"
 
 namespace voranka {
-
-constexpr int PictureCount = 35;
 
 // The whole catalogue holds at most this many bytes of decoded pixels; the picture that would
 // take the pictures loaded so far in its run past it is refused as not valid.
@@ -32,11 +31,6 @@ struct PictureCollectionItem {
 struct PictureList {
   std::vector<PictureCollectionItem> Items;
 };
-
-// The file name of picture k as the loader builds it and its errors show it: "obr/0.bmp" ..
-// "obr/21.bmp" for pictures 0..21, "obr/v1.bmp" .. "obr/v13.bmp" for pictures 22..34, with the
-// system's own separator (obr\0.bmp on Windows).
-std::string PictureFileName(int k);
 
 // Fills entries 0..34 of `list` from the folder obr below `root`, in index order. Each run adds
 // one entry per picture it reaches and then loads picture k into entry k, so a run after a failed

@@ -10,6 +10,7 @@
 #include "memory/memory.h"
 #include "shell/catalogue.h"
 #include "shell/host.h"
+#include "shell/menu.h"
 #include "shell/random.h"
 #include "shell/surface.h"
 #include "shell/text.h"
@@ -82,8 +83,5 @@ class Game {
   Random random_;
   std::filesystem::path root_;
 };
-
-// The main menu's frame.
-void MenuFrame(Game& game);
 
 }  // namespace voranka

@@ -1,3 +1,5 @@
+#include "shell/menu.h"
+
 #include "memory/memory.h"
 #include "shell/game.h"
 
@@ -5,15 +7,13 @@ namespace voranka {
 
 // The main menu: its picture, the button under the pointer lit, a press acted on once.
 void MenuFrame(Game& game) {
-  game.draw(0, 0, 0);
-  // The memory button's box is strict on all four sides.
-  if (410 < game.MouseX && game.MouseX < 620 && 286 < game.MouseY && game.MouseY < 403) {
-    game.draw(2, 0, 0);
+  game.draw(MenuBackground, 0, 0);
+  if (MenuMemoryBox.has(game.MouseX, game.MouseY)) {
+    game.draw(MenuMemoryLit, 0, 0);
     if (game.MousePressed) StartMemoryGame(game);
   }
-  // The sorting button's box is strict too, and ends at x 609, ten pixels short of the other.
-  if (410 < game.MouseX && game.MouseX < 610 && 496 < game.MouseY && game.MouseY < 594) {
-    game.draw(1, 0, 0);
+  if (MenuSortingBox.has(game.MouseX, game.MouseY)) {
+    game.draw(MenuSortingLit, 0, 0);
     if (game.MousePressed) game.ScreenState = ScreenSortIntro;
   }
   game.release();

@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "shell/buttons.h"
 #include "sorting/sorting.h"
 
 namespace voranka {
 
 const std::array<SortContainer, 4> SortContainers = {{
     // number, pictures, drop box (left, top, right, bottom), hint position
-    {1, 29, 31, 10, 228, 187, 396, 55, 357},     // left, upper
-    {2, 22, 25, 10, 470, 198, 634, 59, 596},     // left, lower
-    {3, 32, 34, 809, 228, 1010, 413, 823, 352},  // right, upper
-    {4, 26, 28, 818, 470, 1010, 648, 828, 588},  // right, lower
+    {1, 29, 31, {10, 228, 187, 396}, 55, 357},     // left, upper
+    {2, 22, 25, {10, 470, 198, 634}, 59, 596},     // left, lower
+    {3, 32, 34, {809, 228, 1010, 413}, 823, 352},  // right, upper
+    {4, 26, 28, {818, 470, 1010, 648}, 828, 588},  // right, lower
 }};
 
 const SortContainer* ContainerOf(std::int32_t picture) {
@@ -28,15 +29,25 @@ namespace {
 constexpr std::int32_t LastClock = 5501;
 constexpr std::int32_t LosingErrors = 3;
 constexpr std::int32_t MissLine = 740;
-constexpr std::int32_t ItemSize = 107;
 constexpr std::int32_t HeldOffset = 53;
 constexpr std::int32_t HintFrames = 90;
 constexpr std::int32_t HintBlink = 15;
 
-void SetButtonPen(Game& game) {
-  game.canvas().pen.color = DarkGreen;
-  game.canvas().pen.width = 3;
-  game.canvas().brush.style = BrushStyle::Clear;
+// Back to the intro: the button is outlined while the pointer is on it, and a press there only
+// changes the screen; the rest of the frame runs in full.
+void OfferBackToIntro(Game& game) {
+  if (!SortBackBox.has(game.MouseX, game.MouseY)) return;
+  SetButtonPen(game, DarkGreen);
+  game.outline(825, 24, 1000, 75);
+  game.release();
+  if (game.MousePressed) game.ScreenState = ScreenSortIntro;
+}
+
+// The clock stops at its last value and while the game is lost. True when it moved on.
+bool AdvanceClock(SortState& s) {
+  if (s.ErrorCount >= LosingErrors || s.SortClock >= LastClock) return false;
+  ++s.SortClock;
+  return true;
 }
 
 // An end text in three passes: two light ones a pixel up-left and down-right, the dark one between.
@@ -53,124 +64,121 @@ void WriteEndText(Game& game, const char* text, int x, int y) {
   game.release();
 }
 
-}  // namespace
-
-void SortGameFrame(Game& game) {
-  SortState& s = game.sorting;
-  FallingItemLists& items = s.FallingItems;
-
-  // Background.
-  game.draw(20, 0, 0);
-
-  // Back button: only the screen changes; the rest of the frame runs in full.
-  if (828 < game.MouseX && game.MouseX < 994 && 24 < game.MouseY && game.MouseY < 70) {
-    SetButtonPen(game);
-    game.outline(825, 24, 1000, 75);
-    game.release();
-    if (game.MousePressed) game.ScreenState = ScreenSortIntro;
-  }
-
-  // Clock: stops at its last value and while the game is lost.
-  bool advanced = false;
-  if (s.ErrorCount < LosingErrors && s.SortClock < LastClock) {
-    ++s.SortClock;
-    advanced = true;
-  }
-
+// A game over shows how it ended and offers the restart, whose box alone includes its edges.
+void EndOfGame(Game& game) {
+  const SortState& s = game.sorting;
   if (s.lost()) WriteEndText(game, "PREHRALI STE", 270, 380);
   if (s.won()) WriteEndText(game, "VYHRALI STE", 280, 380);
+  if ((s.lost() || s.won()) && NewGameButton(game, DarkGreen)) RestartSortGame(game);
+}
 
-  // Restart button; its box alone includes its edges.
-  if (s.lost() || s.won()) {
-    SetButtonPen(game);
-    game.draw(19, 380, 450);
-    if (380 <= game.MouseX && game.MouseX <= 619 && 450 <= game.MouseY && game.MouseY <= 510) {
-      game.outline(382, 452, 617, 508);
-      game.release();
-      if (game.MousePressed) RestartSortGame(game);
+// The items due at the clock's new value join the end of the lists.
+void DropScheduledItems(Game& game) {
+  FallingItemLists& items = game.sorting.FallingItems;
+  for (const NewItem& item : ScheduledItems(game.sorting.SortClock, game.randomSource())) {
+    items.ItemX.push_back(item.x);
+    items.ItemY.push_back(item.y);
+    items.ItemPicture.push_back(item.picture);
+  }
+}
+
+// Every item falls a pixel, newest first so that the oldest is drawn on top; one that falls past
+// the line is missed. Every item present at the start is visited once, even when the errors reach
+// the limit part-way. A lost game's items stand still, and are not drawn.
+void FallItems(Game& game) {
+  SortState& s = game.sorting;
+  FallingItemLists& items = s.FallingItems;
+  if (s.ErrorCount >= LosingErrors) return;
+  for (std::int32_t i = static_cast<std::int32_t>(items.size()) - 1; i >= 0; --i) {
+    const auto at = static_cast<std::size_t>(i);
+    ++items.ItemY[at];
+    game.draw(items.ItemPicture[at], items.ItemX[at], items.ItemY[at]);
+    game.release();
+    if (items.ItemY[at] > MissLine) {
+      game.beep();
+      s.RemoveItem(i);
+      ++s.ErrorCount;
     }
   }
+}
 
-  // New items: each clock value is looked up once, in the frame that reached it.
-  if (advanced) {
-    for (const NewItem& item : ScheduledItems(s.SortClock, game.randomSource())) {
-      items.ItemX.push_back(item.x);
-      items.ItemY.push_back(item.y);
-      items.ItemPicture.push_back(item.picture);
-    }
-  }
-
-  // Fall, newest first so that the oldest is drawn on top. Every item present at the start of the
-  // loop is visited once, even when the errors reach the limit part-way.
-  if (s.ErrorCount < LosingErrors) {
-    for (std::int32_t i = static_cast<std::int32_t>(items.size()) - 1; i >= 0; --i) {
-      const auto at = static_cast<std::size_t>(i);
-      ++items.ItemY[at];
-      game.draw(items.ItemPicture[at], items.ItemX[at], items.ItemY[at]);
-      game.release();
-      if (items.ItemY[at] > MissLine) {
-        game.beep();
-        s.RemoveItem(i);
-        ++s.ErrorCount;
-      }
-    }
-  }
-
-  // Taking an item: the oldest under the pointer, strictly inside its box, whatever the game's
-  // condition (the stopped items of a lost game can still be taken).
+// A press takes the oldest item under the pointer, whatever the game's condition (the stopped
+// items of a lost game can still be taken); a press that took nothing is used up.
+void TakeItem(Game& game) {
+  SortState& s = game.sorting;
+  FallingItemLists& items = s.FallingItems;
   if (game.MousePressed && s.HeldPicture == -1) {
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items.ItemX[i] < game.MouseX && game.MouseX < items.ItemX[i] + ItemSize &&
-          items.ItemY[i] < game.MouseY && game.MouseY < items.ItemY[i] + ItemSize) {
+      if (ItemBox(items.ItemX[i], items.ItemY[i]).has(game.MouseX, game.MouseY)) {
         s.HeldPicture = items.ItemPicture[i];
         s.RemoveItem(static_cast<std::int32_t>(i));
         break;
       }
     }
   }
-
-  // A press that took nothing is used up.
   if (game.MousePressed && s.HeldPicture == -1) game.MousePressed = false;
+}
 
-  // Dragging: the held item centred on the pointer, over everything else.
-  if (game.MousePressed && s.HeldPicture != -1) {
+// While the press holds, the item is centred on the pointer, over everything else; once it is
+// released, the drop is judged where the pointer is now.
+void CarryOrDrop(Game& game) {
+  SortState& s = game.sorting;
+  if (s.HeldPicture == -1) return;
+  if (game.MousePressed) {
     game.draw(s.HeldPicture, game.MouseX - HeldOffset, game.MouseY - HeldOffset);
+    return;
   }
-
-  // Dropping: the release is judged where the pointer is now.
-  if (!game.MousePressed && s.HeldPicture != -1) {
-    const SortContainer* home = ContainerOf(s.HeldPicture);
-    s.HeldPicture = -1;
-    if (home != nullptr && !home->dropBoxHas(game.MouseX, game.MouseY)) {
-      game.beep();
-      s.HintTicks = 0;
-      s.HintBin = home->number;
-      ++s.ErrorCount;
-    }
+  const SortContainer* home = ContainerOf(s.HeldPicture);
+  s.HeldPicture = -1;
+  if (home != nullptr && !home->drop.has(game.MouseX, game.MouseY)) {
+    game.beep();
+    s.HintTicks = 0;
+    s.HintBin = home->number;
+    ++s.ErrorCount;
   }
+}
 
-  // Hint: shown 15 frames, hidden 15, three times.
+// The hint on the container where a wrongly dropped item belonged: shown 15 frames, hidden 15,
+// three times.
+void ShowHint(Game& game) {
+  SortState& s = game.sorting;
   FontSettings& font = game.canvas().font;
   font.color = RGB(250, 100, 100);
   font.height = 29;
   font.bold = true;
-  if (s.HintBin >= 1 && s.HintBin <= 4) {
-    if ((s.HintTicks / HintBlink) % 2 == 0) {
-      const SortContainer& bin = SortContainers[static_cast<std::size_t>(s.HintBin - 1)];
-      game.write("PATRÍ SEM", bin.hintX, bin.hintY);
-      game.release();
-    }
-    ++s.HintTicks;
-    if (s.HintTicks == HintFrames) s.HintBin = -1;
+  if (s.HintBin < 1 || s.HintBin > 4) return;
+  if ((s.HintTicks / HintBlink) % 2 == 0) {
+    const SortContainer& bin = SortContainers[static_cast<std::size_t>(s.HintBin - 1)];
+    game.write("PATRÍ SEM", bin.hintX, bin.hintY);
+    game.release();
   }
+  ++s.HintTicks;
+  if (s.HintTicks == HintFrames) s.HintBin = -1;
+}
 
-  // Error line, with the true count even past the limit.
+// The error line, with the true count even past the limit.
+void WriteErrorCount(Game& game) {
+  FontSettings& font = game.canvas().font;
   font.color = RGB(150, 80, 50);
   font.height = 26;
   font.bold = true;
-  game.write("CHYBY: " + std::to_string(s.ErrorCount) + " /3", 42, 42);
+  game.write("CHYBY: " + std::to_string(game.sorting.ErrorCount) + " /3", 42, 42);
   game.release();
+}
 
+}  // namespace
+
+void SortGameFrame(Game& game) {
+  game.draw(SortGameBackground, 0, 0);
+  OfferBackToIntro(game);
+  const bool advanced = AdvanceClock(game.sorting);
+  EndOfGame(game);
+  if (advanced) DropScheduledItems(game);
+  FallItems(game);
+  TakeItem(game);
+  CarryOrDrop(game);
+  ShowHint(game);
+  WriteErrorCount(game);
   game.flip();
 }
 

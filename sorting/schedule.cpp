@@ -1,4 +1,5 @@
 // The drop schedule: the fixed timetable of the items that enter at the top of the four lanes.
+#include "shell/pictures.h"
 #include "shell/random.h"
 #include "sorting/sorting.h"
 
@@ -8,8 +9,7 @@ namespace {
 
 constexpr std::int32_t RowInterval = 110;
 constexpr std::int32_t NewItemY = -30;
-constexpr std::int32_t FirstItemPicture = 22;
-constexpr std::int32_t ItemPictureCount = 13;
+constexpr std::int32_t ItemPictureCount = LastItem - FirstItem + 1;
 
 constexpr std::int32_t LaneX(std::int32_t lane) {
   return 170 + 115 * lane;
@@ -80,7 +80,7 @@ std::vector<NewItem> ScheduledItems(std::int32_t clock, Random& random) {
   for (std::int32_t lane = 1; lane <= 4; ++lane) {
     if (lanes[static_cast<std::size_t>(lane - 1)] != 1) continue;
     const std::int32_t n = random(ItemPictureCount);
-    items.push_back({LaneX(lane), NewItemY, FirstItemPicture + n});
+    items.push_back({LaneX(lane), NewItemY, FirstItem + n});
   }
   return items;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/box.h"
+
 namespace voranka {
 
 class Game;
@@ -37,20 +39,17 @@ struct SortState {
 };
 
 // A street container painted in the game's background (picture 20): the item pictures that
-// belong in it, the box in which a release counts as a drop into it (bounds strict), and where
-// its hint is written.
+// belong in it, the box in which a release counts as a drop into it, and where its hint is
+// written.
 struct SortContainer {
   std::int32_t number;  // 1..4, the value HintBin takes
   std::int32_t firstPicture;
   std::int32_t lastPicture;
-  std::int32_t dropLeft, dropTop, dropRight, dropBottom;
+  OpenBox drop;
   std::int32_t hintX, hintY;
 
   bool holds(std::int32_t picture) const {
     return picture >= firstPicture && picture <= lastPicture;
-  }
-  bool dropBoxHas(std::int32_t x, std::int32_t y) const {
-    return dropLeft < x && x < dropRight && dropTop < y && y < dropBottom;
   }
 };
 
@@ -58,6 +57,16 @@ extern const std::array<SortContainer, 4> SortContainers;
 
 // The container an item picture belongs in, or nullptr for a picture that is no item.
 const SortContainer* ContainerOf(std::int32_t picture);
+
+// The intro's start button; the sorting game's back button, to the intro.
+constexpr OpenBox SortStartBox{414, 698, 640, 745};
+constexpr OpenBox SortBackBox{828, 24, 994, 70};
+
+// A falling item's box, with its top-left corner at (x, y): the pointer takes it strictly inside.
+constexpr std::int32_t ItemSize = 107;
+constexpr OpenBox ItemBox(std::int32_t x, std::int32_t y) {
+  return {x, y, x + ItemSize, y + ItemSize};
+}
 
 void StartSortGame(Game& game);
 void RestartSortGame(Game& game);

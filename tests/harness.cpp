@@ -13,11 +13,11 @@ Pixel FixtureColour(int k) {
 }
 
 Size FixtureSize(int k) {
-  if (k <= 4 || k == 20) return {SurfaceWidth, SurfaceHeight};
-  if (k == 5) return {1, 1};
-  if (k <= 18) return {96, 90};
-  if (k == 19) return {240, 61};
-  if (k == 21) return {118, 86};
+  if (k <= SortIntroBackground || k == SortGameBackground) return {SurfaceWidth, SurfaceHeight};
+  if (k == UnusedPicture) return {1, 1};
+  if (k <= CardBack) return {96, 90};
+  if (k == NewGamePicture) return {240, 61};
+  if (k == BackButtonLit) return {118, 86};
   return {107, 107};
 }
 
@@ -46,7 +46,8 @@ Bitmap FlatBitmap(int width, int height, Pixel colour) {
 void WriteBitmap(const std::filesystem::path& file, const Bitmap& bitmap) {
   const auto bytes = EncodeBmp24(bitmap);
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteFixturePictures(const std::filesystem::path& root) {
@@ -54,9 +55,10 @@ void WriteFixturePictures(const std::filesystem::path& root) {
   for (int k = 0; k < PictureCount; ++k) {
     const Size size = FixtureSize(k);
     Bitmap bitmap = FlatBitmap(size.width, size.height, FixtureColour(k));
-    if (k == 19 || k >= 22) {
+    if (IsKeyed(k)) {
       for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) bitmap.pixels[static_cast<size_t>(y) * size.width + x] = KeyColour;
+        for (int x = 0; x < 4; ++x)
+          bitmap.pixels[static_cast<size_t>(y) * size.width + x] = KeyColour;
     }
     WriteBitmap(root / PictureFileName(k), bitmap);
   }
@@ -65,12 +67,15 @@ void WriteFixturePictures(const std::filesystem::path& root) {
 void RecordingHost::present(const Surface& surface) {
   ++flips;
   if (!keepLast && !keepFrames && !onPresent) return;
-  lastFrame.assign(surface.pixels(), surface.pixels() + static_cast<size_t>(SurfaceWidth) * SurfaceHeight);
+  lastFrame.assign(surface.pixels(),
+                   surface.pixels() + static_cast<size_t>(SurfaceWidth) * SurfaceHeight);
   if (keepFrames) frames.push_back(lastFrame);
   if (onPresent) onPresent(surface);
 }
 
-Harness::Harness() : game(host, FindFontFile, dir.path()) { WriteFixturePictures(dir.path()); }
+Harness::Harness() : game(host, FindFontFile, dir.path()) {
+  WriteFixturePictures(dir.path());
+}
 
 Harness::Harness(const std::filesystem::path& root) : game(host, FindFontFile, root) {}
 

@@ -226,7 +226,7 @@ TEST(DealCards, HoldsEveryValueTwiceWhateverTheDrawsAndTouchesNothingElse) {
     h.game.randomSource().seed(seed);
     m.CardValues.fill(-1);
     DealCards(h.game);
-    ExpectEachValueTwice(m.CardValues);
+    ASSERT_NO_FATAL_FAILURE(ExpectEachValueTwice(m.CardValues));
   }
   EXPECT_EQ(m.FirstCard, 3);
   EXPECT_EQ(m.SecondCard, 9);
@@ -261,7 +261,7 @@ TEST(StartMemoryGame, ResetsTheTurnAndTheMessageButNotItsCount) {
   EXPECT_EQ(m.PairPause, 0);
   EXPECT_EQ(m.MessageIndex, -1);
   EXPECT_EQ(m.MessageTicks, 99);
-  ExpectEachValueTwice(m.CardValues);
+  ASSERT_NO_FATAL_FAILURE(ExpectEachValueTwice(m.CardValues));
 }
 
 TEST(ContainerMessages, AreTheTwelveLinesWithTheirLeadingSpaces) {
@@ -296,7 +296,7 @@ TEST(ContainerMessages, AreTheTwelveLinesWithTheirLeadingSpaces) {
 // second press is checked against the opening and closing tables, for both cards.
 TEST(MemoryFrame, AWholeTurnFollowsTheOpeningAndClosingTables) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   Frame frame;
   h.host.onPresent = [&](const Surface& s) { frame = Capture(s); };
   Click(h, 0);
@@ -305,7 +305,7 @@ TEST(MemoryFrame, AWholeTurnFollowsTheOpeningAndClosingTables) {
   Click(h, 2);
   EXPECT_EQ(h.game.memory.SecondCard, 2);
   EXPECT_EQ(h.game.memory.SecondFlip, -50);
-  ExpectSlotShows(frame, 0, 0, kOpening[0]);
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(frame, 0, 0, kOpening[0]));
 
   for (int k = 1; k <= 110; ++k) {
     SCOPED_TRACE(::testing::Message() << "frame " << k << " after the second press");
@@ -316,8 +316,8 @@ TEST(MemoryFrame, AWholeTurnFollowsTheOpeningAndClosingTables) {
                             : k <= 109 ? kClosing[k - 90]
                                        : TurnRow{-51, Back, 0, 96};
     const TurnRow& first = k <= 19 ? kOpening[k] : k <= 89 ? kFullyOpen : second;
-    ExpectSlotShows(frame, 0, 0, first);
-    ExpectSlotShows(frame, 2, 1, second);
+    ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(frame, 0, 0, first));
+    ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(frame, 2, 1, second));
     if (k < 109) {
       EXPECT_EQ(m.FirstFlip, k == 89 ? 49 : first.phase);
       EXPECT_EQ(m.SecondFlip, k == 89 ? 49 : second.phase);
@@ -340,7 +340,7 @@ TEST(MemoryFrame, AWholeTurnFollowsTheOpeningAndClosingTables) {
 
 TEST(MemoryFrame, CardBoxesAreInclusiveAndEveryFaceDownCardSetsTheYellowPen) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   struct Case {
     int x, y;
     bool outlined;
@@ -366,7 +366,7 @@ TEST(MemoryFrame, CardBoxesAreInclusiveAndEveryFaceDownCardSetsTheYellowPen) {
 
 TEST(MemoryFrame, PressesOnOpenCardsOrWhileTwoAreOpenOrClosingAreUsedUp) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   Click(h, 0);
   h.ticks(25);
   // On the open card itself: nothing happens and the open card shows no outline.
@@ -407,14 +407,14 @@ TEST(MemoryFrame, PressesOnOpenCardsOrWhileTwoAreOpenOrClosingAreUsedUp) {
 
 TEST(MemoryFrame, AMatchLeavesAfterClosingAndItsMessageShows150Frames) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   int written = 0;
   h.host.onPresent = [&](const Surface& s) { written += BlackInMessageBand(Capture(s)) > 50; };
   EXPECT_EQ(PlayTurn(h, 0, 1), 109);
   // The resolving frame still shows both backs 98 pixels wide and no message yet.
   const Frame resolving = h.host.lastFrame;
-  ExpectSlotShows(resolving, 0, 0, kClosing[19]);
-  ExpectSlotShows(resolving, 1, 0, kClosing[19]);
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(resolving, 0, 0, kClosing[19]));
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(resolving, 1, 0, kClosing[19]));
   EXPECT_EQ(written, 0);
   const MemoryState& m = h.game.memory;
   EXPECT_EQ(m.CardValues[0], -1);
@@ -437,8 +437,8 @@ TEST(MemoryFrame, AMatchLeavesAfterClosingAndItsMessageShows150Frames) {
   EXPECT_EQ(m.CardValues[2], 1);
   EXPECT_EQ(m.CardValues[4], 2);
   h.tick();
-  ExpectSlotShows(h.host.lastFrame, 2, 1, {-50, Back, 0, 96});
-  ExpectSlotShows(h.host.lastFrame, 4, 2, {-50, Back, 0, 96});
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(h.host.lastFrame, 2, 1, {-50, Back, 0, 96}));
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(h.host.lastFrame, 4, 2, {-50, Back, 0, 96}));
 
   h.ticks(37);
   EXPECT_EQ(m.MessageTicks, 150);
@@ -451,7 +451,7 @@ TEST(MemoryFrame, AMatchLeavesAfterClosingAndItsMessageShows150Frames) {
 
 TEST(MemoryFrame, AMatchReplacesARunningMessageAndRestartsItsCount) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   std::vector<int> blackPerFrame;
   Frame band0, band1;
   h.host.onPresent = [&](const Surface& s) {
@@ -488,7 +488,7 @@ void LastPairOnly(Harness& h) {
 
 TEST(MemoryFrame, TheLastPairAndTheNewGameButtonShowInTheSameFrame) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   LastPairOnly(h);
   Click(h, 0);
   Click(h, 1);
@@ -498,8 +498,8 @@ TEST(MemoryFrame, TheLastPairAndTheNewGameButtonShowInTheSameFrame) {
   h.tick();
   const Frame& last = h.host.lastFrame;
   EXPECT_EQ(h.game.memory.FirstCard, -1);
-  ExpectSlotShows(last, 0, 5, kClosing[19]);
-  ExpectSlotShows(last, 1, 5, kClosing[19]);
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(last, 0, 5, kClosing[19]));
+  ASSERT_NO_FATAL_FAILURE(ExpectSlotShows(last, 1, 5, kClosing[19]));
   EXPECT_TRUE(NewGameButtonShows(last));
   EXPECT_EQ(h.game.memory.MessageIndex, 5);
 
@@ -525,7 +525,7 @@ TEST(MemoryFrame, TheLastPairAndTheNewGameButtonShowInTheSameFrame) {
 
 TEST(MemoryFrame, ANewDealChangesOnlyTheCardsAndKeepsARunningMessage) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   LastPairOnly(h);
   ASSERT_EQ(PlayTurn(h, 0, 1), 109);
   h.ticks(20);
@@ -568,7 +568,7 @@ TEST(MemoryFrame, ANewDealChangesOnlyTheCardsAndKeepsARunningMessage) {
 
 TEST(MemoryFrame, BackButtonBoxIsStrict) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   struct Case {
     int x, y;
     bool lit;
@@ -594,7 +594,7 @@ TEST(MemoryFrame, BackButtonBoxIsStrict) {
 
 TEST(MemoryFrame, BackButtonLeavesMidTurnAndTheNextEntryDealsAFreshTable) {
   Harness h;
-  Enter(h);
+  ASSERT_NO_FATAL_FAILURE(Enter(h));
   ASSERT_EQ(PlayTurn(h, 0, 1), 109);  // a message runs
   h.ticks(5);
   Click(h, 2);
@@ -621,7 +621,7 @@ TEST(MemoryFrame, BackButtonLeavesMidTurnAndTheNextEntryDealsAFreshTable) {
   EXPECT_EQ(h.host.at(5, 5), FixtureColour(0));
   EXPECT_EQ(m.PairPause, before.PairPause + 1);
 
-  Enter(h, {3, 4});
+  ASSERT_NO_FATAL_FAILURE(Enter(h, {3, 4}));
   auto expected = Unshuffled();
   std::swap(expected[3], expected[4]);
   EXPECT_EQ(m.CardValues, expected);

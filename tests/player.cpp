@@ -63,7 +63,7 @@ void WriteSmallFixturePictures(const std::filesystem::path& root, int divisor) {
     const Size size = FixtureSize(k);
     const int w = std::max(size.width / divisor, 1), h = std::max(size.height / divisor, 1);
     Bitmap bitmap = FlatBitmap(w, h, FixtureColour(k));
-    if (k == 19 || k >= 22) bitmap.pixels[0] = KeyColour;
+    if (IsKeyed(k)) bitmap.pixels[0] = KeyColour;
     WriteBitmap(root / PictureFileName(k), bitmap);
   }
 }

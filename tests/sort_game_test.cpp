@@ -101,7 +101,7 @@ bool RestartShown(const Harness& h) {
 TEST(SortGame, FirstItemComesInLaneTwoAndAnUntouchedOneFallsOffAfter771Frames) {
   Harness h;
   h.forceRandom({5});
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   h.ticks(128);
   EXPECT_TRUE(h.game.sorting.FallingItems.empty());
   EXPECT_EQ(h.host.at(450, 10), Background);
@@ -143,7 +143,7 @@ TEST(SortGame, FirstItemComesInLaneTwoAndAnUntouchedOneFallsOffAfter771Frames) {
 TEST(SortGame, TwoMissesInOneFrameCountPastTheLimitAndTheLostGameStopsItsItems) {
   Harness h;
   h.forceRandom({});  // every item picture 22
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   auto& s = h.game.sorting;
   s.ErrorCount = 2;
   s.SortClock = 3629;
@@ -192,7 +192,7 @@ TEST(SortGame, TwoMissesInOneFrameCountPastTheLimitAndTheLostGameStopsItsItems) 
 
 TEST(SortGame, AClockStoppedByALossLooksUpNothingMore) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   auto& s = h.game.sorting;
   s.SortClock = 3630;  // a row with two items, already reached
   s.ErrorCount = 3;
@@ -203,7 +203,7 @@ TEST(SortGame, AClockStoppedByALossLooksUpNothingMore) {
 
 TEST(SortGame, APressOverEmptySpaceIsUsedUp) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   PlaceItem(h, 400, 300, 23);
   h.move(200, 200);
   h.press();
@@ -234,7 +234,7 @@ TEST(SortGame, AnItemIsTakenOnlyStrictlyInsideItsBox) {
   };
   for (const Case& c : cases) {
     Harness h;
-    StartGame(h);
+    ASSERT_NO_FATAL_FAILURE(StartGame(h));
     PlaceItem(h, 400, 300, 25);
     h.move(c.x, c.y);
     h.press();
@@ -247,7 +247,7 @@ TEST(SortGame, AnItemIsTakenOnlyStrictlyInsideItsBox) {
 
 TEST(SortGame, WhereItemsOverlapTheOldestIsDrawnOnTopAndTaken) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   PlaceItem(h, 400, 300, 23);
   PlaceItem(h, 400, 340, 24);
   PlaceItem(h, 400, 360, 25);
@@ -287,7 +287,7 @@ TEST(SortGame, DropsAreJudgedByThePointerAgainstTheItemsOwnContainer) {
   };
   for (const Case& c : cases) {
     Harness h;
-    StartGame(h);
+    ASSERT_NO_FATAL_FAILURE(StartGame(h));
     h.game.sorting.HintBin = -1;
     Hold(h, c.picture);
     h.move(c.x, c.y);
@@ -307,7 +307,7 @@ TEST(SortGame, DropsAreJudgedByThePointerAgainstTheItemsOwnContainer) {
 
 TEST(SortGame, HintBlinksThreeTimesAndAWrongDropReplacesIt) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   Hold(h, 22);
   h.move(500, 300);
   h.release();
@@ -336,7 +336,7 @@ TEST(SortGame, HintBlinksThreeTimesAndAWrongDropReplacesIt) {
 
 TEST(SortGame, WonWaitsForTheHeldLastItem) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   auto& s = h.game.sorting;
   s.SortClock = 5500;
   Hold(h, 22);
@@ -361,7 +361,7 @@ TEST(SortGame, WonWaitsForTheHeldLastItem) {
 
 TEST(SortGame, AWrongLastDropThatMakesTheThirdErrorLoses) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   auto& s = h.game.sorting;
   s.SortClock = 5501;
   s.ErrorCount = 2;
@@ -385,7 +385,7 @@ TEST(SortGame, TheRestartBoxIncludesItsEdges) {
                         {620, 510, false}, {500, 449, false}, {500, 511, false}};
   for (const Case& c : cases) {
     Harness h;
-    StartGame(h);
+    ASSERT_NO_FATAL_FAILURE(StartGame(h));
     auto& s = h.game.sorting;
     s.ErrorCount = 3;
     PlaceItem(h, 630, 100, 26);
@@ -408,7 +408,7 @@ TEST(SortGame, TheRestartBoxIncludesItsEdges) {
 
 TEST(SortGame, BackWithNothingHeldUsesUpThePress) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   h.move(900, 50);
   h.press();
   EXPECT_EQ(h.tick(), 1);
@@ -422,7 +422,7 @@ TEST(SortGame, BackWithNothingHeldUsesUpThePress) {
 
 TEST(SortGame, BackWhileDraggingKeepsTheItemUntilTheNextStartDiscardsIt) {
   Harness h;
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   auto& s = h.game.sorting;
   PlaceItem(h, 400, 300, 31);
   h.move(450, 350);
@@ -469,7 +469,7 @@ int Play(Harness& h, bool wrong) {
       const int home = ContainerOf(s.HeldPicture)->number;
       const SortContainer& target =
           SortContainers[static_cast<size_t>(wrong ? home % 4 : home - 1)];
-      h.move((target.dropLeft + target.dropRight) / 2, (target.dropTop + target.dropBottom) / 2);
+      h.move(target.drop.centre().x, target.drop.centre().y);
       h.release();
     }
     h.tick();
@@ -483,7 +483,7 @@ TEST(SortGamePlayer, SortingEveryItemRightWinsTheGame) {
   std::vector<std::int32_t> pictures;
   for (int i = 0; i < 27; ++i) pictures.push_back(i % 13);
   h.forceRandom(pictures);
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   const int frames = Play(h, false);
   auto& s = h.game.sorting;
   EXPECT_TRUE(s.won());
@@ -512,7 +512,7 @@ TEST(SortGamePlayer, SortingEveryItemRightWinsTheGame) {
 TEST(SortGamePlayer, SortingEveryItemWrongLosesAtTheThirdItem) {
   Harness h;
   h.forceRandom({0, 7, 12});  // containers 2, 1 and 3
-  StartGame(h);
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
   Play(h, true);
   auto& s = h.game.sorting;
   EXPECT_TRUE(s.lost());

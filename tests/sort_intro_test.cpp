@@ -33,7 +33,7 @@ TEST(SortIntro, ButtonBoxesAreStrict) {
       {500, 745, false, false},
   };
   Harness h;
-  EnterIntro(h);
+  ASSERT_NO_FATAL_FAILURE(EnterIntro(h));
   for (const Case& c : cases) {
     h.move(c.x, c.y);
     EXPECT_EQ(h.tick(), 1);
@@ -46,7 +46,7 @@ TEST(SortIntro, ButtonBoxesAreStrict) {
 
 TEST(SortIntro, SetsThePenAndAClearBrushInEveryFrame) {
   Harness h;
-  EnterIntro(h);
+  ASSERT_NO_FATAL_FAILURE(EnterIntro(h));
   h.game.canvas().pen = {Yellow, 1};
   h.game.canvas().brush = {BrushStyle::Solid, RGB(255, 0, 0)};
   h.move(500, 720);
@@ -63,7 +63,7 @@ TEST(SortIntro, SetsThePenAndAClearBrushInEveryFrame) {
 
 TEST(SortIntro, StartRunsTheGamesFirstFrameInTheSameTick) {
   Harness h;
-  EnterIntro(h);
+  ASSERT_NO_FATAL_FAILURE(EnterIntro(h));
   h.game.sorting.HintBin = 4;
   h.game.sorting.HintTicks = 50;
   h.host.keepFrames = true;
@@ -86,7 +86,7 @@ TEST(SortIntro, StartRunsTheGamesFirstFrameInTheSameTick) {
 
 TEST(SortIntro, APressHeldOverEmptySpaceStaysLatchedAndStartsOnTheButton) {
   Harness h;
-  EnterIntro(h);
+  ASSERT_NO_FATAL_FAILURE(EnterIntro(h));
   h.move(300, 300);
   h.press();
   EXPECT_EQ(h.tick(), 1);
@@ -99,7 +99,7 @@ TEST(SortIntro, APressHeldOverEmptySpaceStaysLatchedAndStartsOnTheButton) {
 
 TEST(SortIntro, BackLeadsToTheMenuAtTheNextTickWithThePressStillLatched) {
   Harness h;
-  EnterIntro(h);
+  ASSERT_NO_FATAL_FAILURE(EnterIntro(h));
   h.move(50, 720);
   h.press();
   EXPECT_EQ(h.tick(), 1);

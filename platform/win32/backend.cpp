@@ -118,8 +118,8 @@ Backend::Backend(HINSTANCE instance) : instance_(instance) {
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  // A device context of the window's own, kept from frame to frame: under Wine, a context got
-  // afresh for each frame cost a third of the sorting game's CPU.
+  // A device context of the window's own, kept from frame to frame rather than got afresh for
+  // each one.
   windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = Procedure;
   windowClass.hInstance = instance;

@@ -1,33 +1,33 @@
-// The Windows platform on the plain Win32 API, with no framework and no library beside Windows'
-// own DLLs.
+// The Windows backend, on the plain Win32 API, with no framework and no library beside Windows'
+// own DLLs. Functions newer than Windows 7 are looked up when the program runs.
 //
-// What this layer does, and where:
-// - Window: a tool window's small caption with the system menu and close box, a sizing frame held
-//   at its size, caption "VORANKA"; outer frame at (304, 125), client area 1022 x 760, moved and
-//   shrunk on a small work area by the core's PlaceClient. It also carries WS_EX_APPWINDOW, so
-//   that the game has its button on the taskbar and in Alt+Tab, as every program a child starts.
-// - Display scale: per-monitor DPI aware where Windows offers it (its manifest, and the newer calls
-//   looked up at run time, so the program still starts on Windows 7). On a display scaled to
-//   125-200 % the window is as large as the system shows other programs; the frame is stretched
-//   into it (ZoomedFrameView) and pointer positions are mapped back (ToSurface).
-// - Pacing: the core's FramePacer on timeGetTime. Ticks run only while the game is the active
-//   application (WM_ACTIVATEAPP). Between ticks the thread sleeps in MsgWaitForMultipleObjectsEx
-//   until the next tick is due or a message arrives; the system timer runs at 1 ms only while
-//   the game is active, so that the sleep ends on the millisecond.
-// - Present: each flip sends only the rectangles that changed (the core's FrameDamage) with
-//   SetDIBitsToDevice at 1:1. A scaled window shows the core's ScaledFrame, a smooth bilinear
-//   view of the frame, of which only the pixels that the changes reach are made again and sent:
-//   GDI's own smooth stretch (HALFTONE) of the whole frame costs many milliseconds a flip.
-//   WM_PAINT puts back the last frame, black before the first.
-// - Mouse: every button's press and release and every move go through the core's PointerFilter.
-//   The window holds the mouse (SetCapture) while any button is down; the filter passes moves and
-//   releases outside the window on for the left button only. Coordinates stay signed.
-// - Beep: MessageBeep(MB_OK), never waited for.
-// - Failures: a tick that throws shows its text in MessageBoxW, owned by the game's window, and
-//   writes it to the standard error stream where there is one. No tick runs while the box is
-//   open (it runs its own message loop); the game's window stays enabled, so it repaints and its
-//   close box works: a close then ends the box and the program. Closing the box retries the tick.
-// - Font: platform/win32/fonts.cpp.
+// What it implements, and what not:
+// [x] Window: a tool window's small caption with the system menu and close box, a sizing frame
+//     held at its size, caption "VORANKA"; outer frame at (304, 125), client area 1022 x 760,
+//     moved and shrunk on a small work area by the common PlaceClient. WS_EX_APPWINDOW gives it
+//     its button on the taskbar and in Alt+Tab, as every program a child starts.
+// [x] Display scale: per-monitor DPI aware (its manifest, and the calls looked up at run time). On
+//     a display scaled to 125-200 % the window is as large as the system shows other programs;
+//     the frame is stretched into it (ZoomedFrameView) and pointer positions mapped back.
+// [x] Pacing: the core's FramePacer on timeGetTime. Ticks only while the game is the active
+//     application (WM_ACTIVATEAPP); between ticks asleep in MsgWaitForMultipleObjectsEx until the
+//     next tick is due or a message arrives; the system timer at 1 ms only while active.
+// [x] Present: only the rectangles that changed (the common FrameDamage), with SetDIBitsToDevice
+//     at 1:1. A scaled window shows the common ScaledFrame, a smooth view of which only what the
+//     changes reach is made again and sent; GDI's own smooth stretch would make the whole frame
+//     again at every flip. WM_PAINT puts back the last frame, black before the first.
+// [x] Mouse: every button's press and release and every move, through the common Input; the
+//     window holds the mouse (SetCapture) while any button is down, as PointerFilter says.
+//     Coordinates stay signed.
+// [ ] Touch and pens: their mouse messages are taken as the mouse's.
+// [ ] Display changes: the window is placed once, at start-up.
+// [ ] Keyboard: no key does anything in the game.
+// [x] Beep: MessageBeep(MB_OK), never waited for.
+// [x] Failures: a tick that throws shows its text in MessageBoxW, owned by the game's window, and
+//     writes it to the standard error stream where there is one. No tick runs while the box is
+//     open (it runs its own message loop); the game's window stays enabled, so it repaints and its
+//     close box works: a close then ends the box and the program. Closing the box retries.
+// [x] Font: Windows' own Tahoma Bold through GDI, or the copy beside the program (fonts.cpp).
 #pragma once
 
 #include <cstdint>

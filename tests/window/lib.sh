@@ -267,10 +267,7 @@ click() {
 
 # picture_name K: picture K's file name as the game's errors show it, with its system's separator.
 picture_name() {
-  local name=$1.bmp separator=/
-  [ "$1" -gt 21 ] && name=v$(($1 - 21)).bmp
-  [ -n "${VORANKA_WINE:-}" ] && separator='\'
-  echo "obr$separator$name"
+  if [ -n "${VORANKA_WINE:-}" ]; then "$TOOL" name "$1" '\'; else "$TOOL" name "$1"; fi
 }
 
 # errors: the game's standard error, its line ends made Unix ones.

@@ -1,6 +1,8 @@
 // Small jobs for the real-window tests that the shell's tools do not do:
 //   window_tool fixtures DIR   writes the 35 fixture pictures into DIR/obr
 //   window_tool colour K       prints fixture picture K's colour as RRGGBB
+//   window_tool name K [SEP]   prints picture K's file name as the game's errors show it, with
+//                              SEP (default /) between folder and file
 //   window_tool close WINDOW   asks the window politely to close (WM_DELETE_WINDOW)
 //   window_tool blank X Y W H  shows a plain grey window titled "blank" until killed
 #include <X11/Xlib.h>
@@ -71,10 +73,16 @@ int main(int argc, char** argv) {
     std::printf("%06X\n", voranka::testing::FixtureColour(std::atoi(argv[2])));
     return 0;
   }
+  if (job == "name" && (argc == 3 || argc == 4)) {
+    const char separator = argc == 4 ? argv[3][0] : '/';
+    std::printf("%s\n", voranka::PictureFileName(std::atoi(argv[2]), separator).c_str());
+    return 0;
+  }
   if (job == "close" && argc == 3) return Close(std::strtoul(argv[2], nullptr, 0));
   if (job == "blank" && argc == 6)
     return Blank(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-  std::fprintf(stderr,
-               "usage: window_tool fixtures DIR | colour K | close WINDOW | blank X Y W H\n");
+  std::fprintf(
+      stderr,
+      "usage: window_tool fixtures DIR | colour K | name K [SEP] | close WINDOW | blank X Y W H\n");
   return 2;
 }

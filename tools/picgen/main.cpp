@@ -16,9 +16,9 @@
 #include <fstream>
 #include <string>
 
-#include "bmp_write.h"
 #include "icon.h"
 #include "pictures.h"
+#include "shell/bitmap.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     for (const picgen::Picture& picture : pictures) {
       const picgen::Image& image = picture.image;
       WriteFile(folder / picture.file,
-                picgen::EncodeBmp24(image.width, image.height, image.pixels));
+                voranka::EncodeBmp24(image.width, image.height, image.pixels.data()));
       if (!previews.empty())
         WritePng(previews / std::filesystem::path(picture.file).replace_extension(".png"), image);
     }

@@ -67,7 +67,8 @@ class Player {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < SurfaceHeight; ++y)
-      std::memcpy(data + static_cast<size_t>(y) * stride, &host_.frame[static_cast<size_t>(y) * SurfaceWidth],
+      std::memcpy(data + static_cast<size_t>(y) * stride,
+                  &host_.frame[static_cast<size_t>(y) * SurfaceWidth],
                   SurfaceWidth * sizeof(Pixel));
     cairo_surface_mark_dirty(surface);
     const std::filesystem::path file = out_ / (name + ".png");
@@ -84,8 +85,12 @@ class Player {
 };
 
 // The middle of the card in slot i.
-int CardX(int slot) { return 50 + 120 * (slot % 8) + 48; }
-int CardY(int slot) { return 300 + 120 * (slot / 8) + 45; }
+int CardX(int slot) {
+  return 50 + 120 * (slot % 8) + 48;
+}
+int CardY(int slot) {
+  return 300 + 120 * (slot / 8) + 45;
+}
 
 void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("the game did not get there: ") + what);
@@ -166,8 +171,8 @@ void MemoryShots(Player& p) {
 // The middle of drop box n (1..4).
 void DropSpot(int n, int& x, int& y) {
   const SortContainer& c = SortContainers[n - 1];
-  x = (c.dropLeft + c.dropRight) / 2;
-  y = (c.dropTop + c.dropBottom) / 2;
+  x = c.drop.centre().x;
+  y = c.drop.centre().y;
 }
 
 // Presses on the item nearest the ground; true when one was taken.
@@ -215,7 +220,8 @@ void SortingShots(Player& p) {
   SortState& s = p.game().sorting;
   Require(p.game().ScreenState == ScreenSortGame, "the sorting game");
   // Play well for a while, then let the next items come down together.
-  PlayWell(p, [&] { return s.SortClock >= 2900 && s.HeldPicture == -1; }, 6000);
+  PlayWell(
+      p, [&] { return s.SortClock >= 2900 && s.HeldPicture == -1; }, 6000);
   p.move(470, 60);
   Require(p.until([&] { return s.SortClock >= 3690; }, 1000), "the clock at 3690");
 
@@ -244,7 +250,8 @@ void SortingShots(Player& p) {
 
   // A new game, played well from start to end.
   p.click(500, 480);
-  PlayWell(p, [&] { return s.won(); }, 9000);
+  PlayWell(
+      p, [&] { return s.won(); }, 9000);
   p.move(700, 200);
   p.tick(100);
   p.shot("09-triedenie-vyhrali");
