@@ -16,32 +16,6 @@ std::uint64_t TileColumnMask(int left, int right) {
 
 }  // namespace
 
-void PaintRecord::mark(int left, int top, int right, int bottom, std::uint64_t verb) {
-  if (left >= right || top >= bottom) return;
-  const int c0 = left / TileSize, c1 = (right - 1) / TileSize;
-  const std::uint64_t columns = TileColumnMask(left, right);
-  for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r) {
-    touched[r] |= columns;
-    for (int c = c0; c <= c1; ++c) {
-      std::uint64_t& d = digest[static_cast<size_t>(r) * TileColumns + c];
-      d = Digest(d, verb);
-    }
-  }
-}
-
-namespace {
-
-std::uint64_t PictureDigest(std::uint64_t kind, const PreparedPicture& picture, std::uint64_t set) {
-  return Digest(Digest(kind, reinterpret_cast<std::uintptr_t>(&picture)), set);
-}
-
-std::uint64_t Place(std::uint64_t digest, int a, int b) {
-  return Digest(digest, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-                            static_cast<std::uint32_t>(b));
-}
-
-}  // namespace
-
 Surface::Surface(FontLibrary& fonts)
     : pixels_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black), fonts_(fonts) {}
 
@@ -61,15 +35,23 @@ void Surface::newBackground(const PreparedPicture* picture) {
   record_.background = picture;
   record_.pictureSet = pictureSet_;
   record_.touched.fill(0);
-  record_.digest.fill(0);
 }
 
-void Surface::mark(int left, int top, int right, int bottom, std::uint64_t verb) {
-  record_.mark(left, top, right, bottom, verb);
-  if (left >= right || top >= bottom) return;
-  const std::uint64_t columns = TileColumnMask(left, right);
-  for (int r = top / TileSize; r <= (bottom - 1) / TileSize; ++r)
+Surface::Area Surface::paint(int left, int top, int right, int bottom) {
+  Area area;
+  area.left = std::max(left, 0);
+  area.top = std::max(top, 0);
+  area.right = std::min(right, SurfaceWidth);
+  area.bottom = std::min(bottom, SurfaceHeight);
+  lay();
+  area.pixels_ = pixels_.data();
+  if (area.empty()) return area;
+  const std::uint64_t columns = TileColumnMask(area.left, area.right);
+  for (int r = area.top / TileSize; r <= (area.bottom - 1) / TileSize; ++r) {
+    record_.touched[static_cast<size_t>(r)] |= columns;
     painted_[static_cast<size_t>(r)] |= columns;
+  }
+  return area;
 }
 
 void Surface::lay() const {
@@ -112,13 +94,12 @@ void Surface::draw(const PreparedPicture& picture, int x, int y) {
     pending_ = &picture;
     return;
   }
-  lay();
-  mark(x0, y0, x1, y1, Place(PictureDigest(1, picture, pictureSet_), x, y));
+  const Area area = paint(x0, y0, x1, y1);
   const int count = x1 - x0;
   for (int row = y0; row < y1; ++row) {
     const Pixel* src =
         picture.pixels.data() + static_cast<size_t>(row - y) * picture.width + (x0 - x);
-    Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth + x0;
+    Pixel* dst = area.row(row) + x0;
     if (!picture.keyed) {
       std::copy_n(src, count, dst);
     } else {
@@ -140,9 +121,7 @@ void Surface::stretch(const PreparedPicture& picture, int left, int top, int rig
   const int x1 = std::min(right, SurfaceWidth);
   const int y1 = std::min(bottom, SurfaceHeight);
   if (x0 >= x1 || y0 >= y1) return;
-  lay();
-  mark(x0, y0, x1, y1,
-       Place(Place(PictureDigest(2, picture, pictureSet_), left, top), right, bottom));
+  const Area area = paint(x0, y0, x1, y1);
   // Nearest pixel: destination column c shows source column (c - left) * width / w, the scale
   // always that of the whole, unclipped rectangle.
   thread_local std::vector<int> columns;
@@ -153,7 +132,7 @@ void Surface::stretch(const PreparedPicture& picture, int left, int top, int rig
   for (int row = y0; row < y1; ++row) {
     const int sy = static_cast<int>((row - top) * picture.height / h);
     const Pixel* src = picture.pixels.data() + static_cast<size_t>(sy) * picture.width;
-    Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;
+    Pixel* dst = area.row(row);
     for (int c = x0; c < x1; ++c) {
       const Pixel p = src[columns[static_cast<size_t>(c - x0)]];
       if (!picture.keyed || p != picture.key) dst[c] = p;
@@ -162,16 +141,10 @@ void Surface::stretch(const PreparedPicture& picture, int left, int top, int rig
 }
 
 void Surface::fillRect(int left, int top, int right, int bottom, Pixel colour) {
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, SurfaceWidth);
-  bottom = std::min(bottom, SurfaceHeight);
-  lay();
-  mark(left, top, right, bottom, Place(Place(Digest(3, colour), left, top), right, bottom));
-  for (int row = top; row < bottom; ++row) {
-    Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;
-    std::fill(dst + left, dst + std::max(left, right), colour);
-  }
+  const Area area = paint(left, top, right, bottom);
+  if (area.empty()) return;
+  for (int row = area.top; row < area.bottom; ++row)
+    std::fill(area.row(row) + area.left, area.row(row) + area.right, colour);
 }
 
 void Surface::outline(int left, int top, int right, int bottom) {
@@ -199,7 +172,6 @@ int Surface::textWidth(std::string_view text) {
 
 void Surface::write(std::string_view text, int x, int y) {
   held_ = true;
-  lay();
   SizedFace& face = fonts_.face(font.name, font.bold, font.height);
   const std::u32string codepoints = DecodeUtf8(text);
   if (brush.style == BrushStyle::Solid) {
@@ -208,10 +180,6 @@ void Surface::write(std::string_view text, int x, int y) {
     fillRect(x, y, x + width, y + face.cellHeight(), brush.color);
   }
   const int r = RedOf(font.color), g = GreenOf(font.color), b = BlueOf(font.color);
-  // The face by its address (faces live as long as the library) and size, and the colour.
-  const std::uint64_t faceDigest =
-      Digest(Place(Digest(4, reinterpret_cast<std::uintptr_t>(&face)), font.height, font.bold),
-             font.color);
   int penX = x;
   for (char32_t c : codepoints) {
     const Glyph& glyph = face.glyph(c);
@@ -223,10 +191,10 @@ void Surface::write(std::string_view text, int x, int y) {
     const int cx0 = std::max(gx, 0), cy0 = std::max({gy, y, 0});
     const int cx1 = std::min(gx + glyph.width, SurfaceWidth);
     const int cy1 = std::min({gy + glyph.height, y + face.cellHeight(), SurfaceHeight});
-    mark(cx0, cy0, cx1, cy1, Place(Place(Digest(faceDigest, c), gx, gy), y, 0));
+    const Area area = paint(cx0, cy0, cx1, cy1);
     for (int row = cy0; row < cy1; ++row) {
       const std::uint8_t* cov = glyph.coverage.data() + static_cast<size_t>(row - gy) * glyph.width;
-      Pixel* dst = pixels_.data() + static_cast<size_t>(row) * SurfaceWidth;
+      Pixel* dst = area.row(row);
       for (int col = cx0; col < cx1; ++col) {
         const int a = cov[col - gx];
         if (a == 0) continue;

@@ -88,28 +88,13 @@ void ForEachRun(std::uint64_t mask, Visit visit) {
 }
 
 // What the verbs have painted since the frame's background: the opaque picture last drawn over
-// the whole surface at (0, 0), the tiles that every later verb touched, and for each tile a
-// digest of those verbs in order with everything that decides their pixels there. Painting is
-// deterministic, so two frames painted over the same background show the same pixels in a tile
-// whose digests match, and can differ only in tiles that one of them touched.
+// the whole surface at (0, 0), and the tiles that every later verb touched. Two frames painted
+// over the same background can differ only in tiles that one of them touched.
 struct PaintRecord {
   const PreparedPicture* background = nullptr;    // none: nothing is known of what lies below
   std::uint64_t pictureSet = 0;                   // which load of the pictures `background` is of
   std::array<std::uint64_t, TileRows> touched{};  // bit c of row r: tile column c, tile row r
-  std::array<std::uint64_t, TileRows * TileColumns> digest{};
-
-  // Adds a verb with the given digest to the tiles that the pixel rectangle (left, top, right,
-  // bottom) reaches; the rectangle is already clipped to the surface.
-  void mark(int left, int top, int right, int bottom, std::uint64_t verb);
 };
-
-// Mixes one more value into a digest.
-constexpr std::uint64_t Digest(std::uint64_t digest, std::uint64_t value) {
-  std::uint64_t z = digest ^ (value + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2));
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
 
 class Surface {
  public:
@@ -156,10 +141,25 @@ class Surface {
   void picturesReplaced();
 
  private:
+  // The pixels a verb may paint: rows top .. bottom - 1, columns left .. right - 1 of the surface,
+  // already clipped to it. Only Surface::paint() makes one, having marked the tiles it reaches,
+  // so no verb can change a pixel that the paint record does not know of.
+  class Area {
+   public:
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+    Pixel* row(int y) const { return pixels_ + static_cast<size_t>(y) * SurfaceWidth; }
+
+   private:
+    friend class Surface;
+    Pixel* pixels_ = nullptr;
+  };
+  // Clips the rectangle (left, top, right, bottom) to the surface, lays the pending background,
+  // marks the tiles the rectangle reaches and hands out its pixels.
+  Area paint(int left, int top, int right, int bottom);
+
   void fillRect(int left, int top, int right, int bottom, Pixel colour);
   void newBackground(const PreparedPicture* picture);
-  // Marks the tiles a verb paints, in the paint record and in what the pixels hold.
-  void mark(int left, int top, int right, int bottom, std::uint64_t verb);
   // Copies a background drawn since the pixels were last needed into them: all of it, or where
   // they hold that very background already, only the tiles painted on since it was laid.
   void lay() const;

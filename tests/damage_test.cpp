@@ -292,6 +292,21 @@ TEST_F(DamageTest, EverySettingAndArgumentOfAVerbCounts) {
   }
 }
 
+// What a tile shows is compared, not what painted it: a picture whose pixels change where it
+// lies in memory, or a glyph cache made again at the same address, cannot hide a change.
+TEST_F(DamageTest, PixelsChangedBehindTheSameAddressAreFound) {
+  surface.draw(background, 0, 0);
+  surface.draw(item, 40, 40);
+  TakeAndCheck(damage, surface, shown);
+  std::fill(item.pixels.begin() + 5, item.pixels.end(), RGB(0, 90, 0));
+  surface.draw(background, 0, 0);
+  surface.draw(item, 40, 40);
+  EXPECT_FALSE(TakeAndCheck(damage, surface, shown).empty());
+  surface.draw(background, 0, 0);
+  surface.draw(item, 40, 40);
+  EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
+}
+
 TEST_F(DamageTest, BareFramesAreComparedWhole) {
   std::vector<Pixel> frame(shown.size(), Black);
   EXPECT_TRUE(damage.take(frame.data()).empty());

@@ -34,50 +34,49 @@ const std::vector<Rect>& FrameDamage::take(const Surface& surface) {
   const bool sameBackground = !forgotten_ && record.background &&
                               record.background == lastRecord_.background &&
                               record.pictureSet == lastRecord_.pictureSet;
-  TileRowsMask changed;
-  if (sameBackground) {
-    // Over the same background a tile differs only where one of the two frames touched it, and
-    // not where both did with the same verbs.
-    for (int r = 0; r < TileRows; ++r) {
-      const std::uint64_t both = record.touched[r] & lastRecord_.touched[r];
-      std::uint64_t differ = record.touched[r] ^ lastRecord_.touched[r];
-      ForEachRun(both, [&](int c0, int c1) {
-        const size_t at = static_cast<size_t>(r) * TileColumns;
-        for (int c = c0; c < c1; ++c)
-          if (record.digest[at + c] != lastRecord_.digest[at + c]) differ |= std::uint64_t{1} << c;
-      });
-      changed[r] = differ;
-    }
-  } else {
-    changed = compare(surface.pixels());
-  }
+  TileRowsMask candidates;
+  for (int r = 0; r < TileRows; ++r)
+    candidates[r] = sameBackground ? record.touched[r] | lastRecord_.touched[r] : AllColumns;
+  const TileRowsMask changed = compare(surface.pixels(), candidates);
   lastRecord_ = record;
   return send(surface.pixels(), changed);
 }
 
 const std::vector<Rect>& FrameDamage::take(const Pixel* frame) {
-  const TileRowsMask changed = compare(frame);
+  TileRowsMask all;
+  all.fill(AllColumns);
+  const TileRowsMask changed = compare(frame, all);
   lastRecord_.background = nullptr;
   return send(frame, changed);
 }
 
-// Row by row, the whole width in one comparison; only a row that differs is looked at tile by
-// tile, and only in the tiles not yet known to have changed.
-FrameDamage::TileRowsMask FrameDamage::compare(const Pixel* frame) const {
-  TileRowsMask changed;
+// Row by row: where a candidate run of tiles is the same in both frames all the way across, one
+// comparison settles it; only a row that differs there is looked at tile by tile, and only in the
+// tiles not yet known to have changed. A forgotten screen has changed everywhere.
+FrameDamage::TileRowsMask FrameDamage::compare(const Pixel* frame,
+                                               const TileRowsMask& candidates) const {
+  TileRowsMask changed{};
   for (int r = 0; r < TileRows; ++r) {
-    changed[r] = forgotten_ ? AllColumns : 0;
-    for (int y = TileTop(r); y < TileBottom(r) && changed[r] != AllColumns; ++y) {
-      const size_t row = static_cast<size_t>(y) * SurfaceWidth;
-      if (std::memcmp(frame + row, last_.data() + row, SurfaceWidth * sizeof(Pixel)) == 0) continue;
-      for (int c = 0; c < TileColumns; ++c) {
-        if (changed[r] >> c & 1) continue;
-        const int l = TileLeft(c);
-        if (std::memcmp(frame + row + l, last_.data() + row + l,
-                        static_cast<size_t>(TileRight(c) - l) * sizeof(Pixel)) != 0)
-          changed[r] |= std::uint64_t{1} << c;
-      }
+    if (forgotten_) {
+      changed[r] = AllColumns;
+      continue;
     }
+    ForEachRun(candidates[r], [&](int c0, int c1) {
+      const int left = TileLeft(c0), right = TileRight(c1 - 1);
+      for (int y = TileTop(r); y < TileBottom(r); ++y) {
+        const size_t row = static_cast<size_t>(y) * SurfaceWidth;
+        if (std::memcmp(frame + row + left, last_.data() + row + left,
+                        static_cast<size_t>(right - left) * sizeof(Pixel)) == 0)
+          continue;
+        for (int c = c0; c < c1; ++c) {
+          if (changed[r] >> c & 1) continue;
+          const int l = TileLeft(c);
+          if (std::memcmp(frame + row + l, last_.data() + row + l,
+                          static_cast<size_t>(TileRight(c) - l) * sizeof(Pixel)) != 0)
+            changed[r] |= std::uint64_t{1} << c;
+        }
+      }
+    });
   }
   return changed;
 }

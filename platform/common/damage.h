@@ -5,11 +5,11 @@
 //   for (const Rect& r : damage.take(surface)) put r of damage.frame() on the screen;
 //
 // take() keeps its own copy of the frame it was last given: that copy is what the screen shows,
-// and what a repaint puts back. A frame painted over the same background as the last one is not
-// compared at all: the surface's paint record tells which tiles (16 x 16 pixels) either frame
-// touched and with which verbs, and those whose verbs differ are the changed ones. Any other
-// frame is compared whole, pixel by pixel. The rectangles are whole tiles and cover every
-// changed pixel.
+// and what a repaint puts back. Of a frame painted over the same background as the last one, only
+// the tiles (16 x 16 pixels) that either frame painted on are compared, pixel by pixel: the
+// surface's paint record tells which, and everywhere else both show that background. Any other
+// frame is compared whole. The rectangles are whole tiles and cover exactly the tiles in which a
+// pixel changed.
 #pragma once
 
 #include <array>
@@ -43,7 +43,8 @@ class FrameDamage {
 
  private:
   using TileRowsMask = std::array<std::uint64_t, TileRows>;
-  TileRowsMask compare(const Pixel* frame) const;
+  // The tiles of `candidates` in which `frame` differs from the last frame.
+  TileRowsMask compare(const Pixel* frame, const TileRowsMask& candidates) const;
   const std::vector<Rect>& send(const Pixel* frame, const TileRowsMask& changed);
 
   std::vector<Pixel> last_;
