@@ -50,7 +50,9 @@ void Game::stretch(int k, int left, int top, int right, int bottom) {
 
 // A frame cannot be presented while the canvas holds the surface; every screen releases first.
 void Game::flip() {
-  if (!surface_.held()) host_.present(surface_);
+  if (surface_.held()) return;
+  if (overlay) overlay(surface_);
+  host_.present(surface_);
 }
 
 }  // namespace voranka

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ class Game {
   void flip();
   void beep() { host_.beep(); }
   std::int32_t random(std::int32_t n) { return random_(n); }
+
+  // Painted over every frame just before it is presented (a focus ring); nothing by default. It
+  // may use the canvas, and leaves its settings as it found them and the surface released.
+  std::function<void(Surface&)> overlay;
 
   // The canvas: font, pen and brush settings that persist across frames and screens.
   Surface& canvas() { return surface_; }

@@ -1,6 +1,7 @@
 // The frame pacing rule: a tick once at least 27 ms have passed since the previous tick began,
 // one at a time, never caught up, and none while the window is inactive. The clock is a 32-bit
-// millisecond count handed in by the caller, so the rule is tested without waiting.
+// millisecond count handed in by the caller, so the rule is tested without waiting. A slower pace
+// (a longer interval) can be asked for; the game itself always runs at 27 ms.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@ class FramePacer {
  public:
   static constexpr std::uint32_t Interval = 27;
 
+  explicit FramePacer(std::uint32_t interval = Interval) : interval_(interval) {}
+  std::uint32_t interval() const { return interval_; }
+
   // The window became active at `now`: the next tick is due one interval later.
   void activate(std::uint32_t now) {
     active_ = true;
@@ -19,14 +23,14 @@ class FramePacer {
   void deactivate() { active_ = false; }
   bool active() const { return active_; }
 
-  bool due(std::uint32_t now) const { return active_ && elapsed(now) >= Interval; }
+  bool due(std::uint32_t now) const { return active_ && elapsed(now) >= interval_; }
 
   // Starts a tick at `now`; returns its LagCount, the whole intervals since the previous start
   // (at least 1), which the game ignores.
   int beginTick(std::uint32_t now) {
     const std::uint32_t passed = elapsed(now);
     previous_ = now;
-    const std::uint32_t lag = passed / Interval;
+    const std::uint32_t lag = passed / interval_;
     return lag < 1 ? 1 : static_cast<int>(lag > 0x7fffffffu ? 0x7fffffffu : lag);
   }
 
@@ -34,13 +38,14 @@ class FramePacer {
   // while active.
   std::uint32_t msUntilDue(std::uint32_t now) const {
     const std::uint32_t passed = elapsed(now);
-    return passed >= Interval ? 0 : Interval - passed;
+    return passed >= interval_ ? 0 : interval_ - passed;
   }
 
  private:
   // Unsigned difference, so the clock's wrap-around after 2^32 ms does no harm.
   std::uint32_t elapsed(std::uint32_t now) const { return now - previous_; }
 
+  std::uint32_t interval_;
   bool active_ = false;
   std::uint32_t previous_ = 0;
 };
