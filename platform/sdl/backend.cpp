@@ -122,7 +122,8 @@ bool WorkAreaChanged(const SDL_SysWMmsg* message) {
 
 }  // namespace
 
-Backend::Backend() : box_(FindFontFile) {
+Backend::Backend(const Options& options)
+    : options_(options), pacer_(options.interval()), box_(FindFontFile) {
   // The pointer is held by hand while any button is down; PointerFilter says when.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A click that activates the window is a click like any other.
@@ -322,7 +323,7 @@ void Backend::takeFocus() {
 }
 
 // While the error box is open the game's window is repainted and can be closed, but its
-// pointer reports go nowhere: the box is modal.
+// pointer and key reports go nowhere: the box is modal.
 bool Backend::handleBox(const SDL_Event& event) {
   if (!box_.isOpen()) return false;
   if (box_.owns(event)) {
@@ -339,6 +340,8 @@ bool Backend::handleBox(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
       return true;
     default:
       return false;
@@ -354,7 +357,61 @@ void Backend::tickIfDue(std::uint32_t now) {
 
 void Backend::attach(Game& game) {
   game_ = &game;
-  input_.emplace(game);
+  input_.emplace(game, InputMode{options_.accessible, true});
+}
+
+// Ticks run while the window has the focus and the game is not paused.
+void Backend::activate() {
+  const bool wanted =
+      (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) && !(input_ && input_->paused());
+  if (wanted && !pacer_.active()) pacer_.activate(clock());
+  if (!wanted) pacer_.deactivate();
+}
+
+// The accessible mode's keys; in the default game no key does anything.
+void Backend::keyEvent(const SDL_KeyboardEvent& event) {
+  if (!input_ || !input_->accessible()) return;
+  std::optional<Key> key;
+  switch (event.keysym.sym) {
+    case SDLK_TAB:
+      key = (event.keysym.mod & KMOD_SHIFT) ? Key::Previous : Key::Next;
+      break;
+    case SDLK_RIGHT:
+    case SDLK_DOWN:
+      key = Key::Next;
+      break;
+    case SDLK_LEFT:
+    case SDLK_UP:
+      key = Key::Previous;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      key = Key::Activate;
+      break;
+    case SDLK_1:
+    case SDLK_KP_1:
+      key = Key::Drop1;
+      break;
+    case SDLK_2:
+    case SDLK_KP_2:
+      key = Key::Drop2;
+      break;
+    case SDLK_3:
+    case SDLK_KP_3:
+      key = Key::Drop3;
+      break;
+    case SDLK_4:
+    case SDLK_KP_4:
+      key = Key::Drop4;
+      break;
+    case SDLK_p:
+      if (!event.repeat) key = Key::Pause;
+      break;
+    default:
+      break;
+  }
+  if (key && input_->key(*key) && key == Key::Pause) activate();
 }
 
 // Mouse reports, the first finger's among them: SDL marks those it makes of a touch screen.
@@ -407,7 +464,7 @@ bool Backend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!pacer_.active()) pacer_.activate(clock());
+          activate();
           // SDL holds the pointer only for a focused window: a press that came before the focus
           // it brought is held from now on.
           if (input_ && input_->holding()) hold(true);
@@ -435,6 +492,9 @@ bool Backend::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (input_) pointerEvent(event);
       break;
+    case SDL_KEYDOWN:
+      keyEvent(event.key);
+      break;
     default:
       break;
   }
@@ -448,7 +508,7 @@ std::uint32_t Backend::clock() const {
 
 int Backend::run(Game& game) {
   attach(game);
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) pacer_.activate(clock());
+  activate();
   SDL_Event event;
   for (;;) {
     // Every waiting report first, then the tick when it is due.

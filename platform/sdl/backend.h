@@ -19,7 +19,9 @@
 //     they go to the common Input as a finger (a quick tap kept, a held finger drags). The finger
 //     reports themselves are not used.
 // [ ] Pens: SDL2 has no pen reports of its own; a pen that X reports as a mouse is a mouse.
-// [ ] Keyboard: no key does anything in the game.
+// [x] Keyboard: in the accessible mode (--pristupne), Tab and Shift+Tab, the arrows, Enter and
+//     Space, 1 to 4 and P go to the common Input as its keys; in the default game no key does
+//     anything.
 // [x] Beep: a soft 880 Hz tone queued on the audio device, never waited for; no device, no sound.
 // [x] Failures: the error box (errorbox.h), modal, with the retry when it is closed.
 #pragma once
@@ -33,6 +35,7 @@
 
 #include "platform/common/damage.h"
 #include "platform/common/input.h"
+#include "platform/common/options.h"
 #include "platform/common/scaled.h"
 #include "platform/sdl/errorbox.h"
 #include "shell/game.h"
@@ -45,7 +48,7 @@ class Backend final : public Host {
  public:
   // Opens the window (black until the first frame) and, where there is one, the audio device.
   // Throws std::runtime_error when there is no window to be had.
-  Backend();
+  explicit Backend(const Options& options = {});
   ~Backend() override;
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
@@ -78,6 +81,8 @@ class Backend final : public Host {
   bool handleBox(const SDL_Event& event);
   void takeFocus();
   void pointerEvent(const SDL_Event& event);
+  void keyEvent(const SDL_KeyboardEvent& event);
+  void activate();
   bool pointerInside(int x, int y) const;
   bool reallyInside(int x, int y) const;
   void endHold();
@@ -102,6 +107,7 @@ class Backend final : public Host {
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point clockStart_ = Clock::now();
+  Options options_;
   FramePacer pacer_;
   Game* game_ = nullptr;
   std::optional<Input> input_;
