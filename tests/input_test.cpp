@@ -24,7 +24,8 @@ namespace {
 //   g:X,Y         a second finger touches at (X, Y) and is lifted there
 class Play {
  public:
-  explicit Play(bool accessible) : input(h.game, {accessible, false}) {
+  // The accessible mode paints its focus ring, as on the desktop.
+  explicit Play(bool accessible) : input(h.game, {accessible, true}) {
     h.forceRandom({});  // an unshuffled deal: slots 2k and 2k + 1 are a pair
   }
 

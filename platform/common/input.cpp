@@ -317,8 +317,11 @@ void Input::followTargets() {
 
 void Input::paintRing(Surface& surface) {
   if (!aiming_ || paused_) return;
-  targets_.update(game_);
-  const Target* target = focusedTarget();
+  // Where the focused target is in the frame being painted, which may be another screen's than
+  // the last tick's; the targets the focus follows change only after the tick.
+  TargetList now = targets_;
+  now.update(game_);
+  const Target* target = now.find(focus_);
   if (!target) return;
   const Rect box = target->box();
   const PenSettings pen = surface.pen;

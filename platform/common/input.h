@@ -126,7 +126,6 @@ class Input {
   // The accessible mode.
   TargetList targets_;
   std::string focus_;
-  int focusIndex_ = 0;   // where the focus was in the list, for when its target goes
   bool aiming_ = false;  // the keyboard leads the pointer, to the focused target
   bool paused_ = false;
   bool carried_ = false;  // an item is carried with no button held: the press stays latched

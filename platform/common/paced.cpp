@@ -1,6 +1,7 @@
 #include "platform/common/paced.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 
 namespace voranka {
@@ -16,6 +17,9 @@ std::optional<std::string> PacedTick(FramePacer& pacer, Game& game, std::uint32_
 }
 
 std::uint64_t TimeOfDayMs() {
+  // The real-window tests fix the seed, and with it the memory game's deal.
+  if (const char* seed = std::getenv("VORANKA_SEED"); seed && *seed)
+    return std::strtoull(seed, nullptr, 10);
   using namespace std::chrono;
   return static_cast<std::uint64_t>(
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());

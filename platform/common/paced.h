@@ -15,7 +15,8 @@ namespace voranka {
 // failed, for the platform to report; nothing when it went through.
 std::optional<std::string> PacedTick(FramePacer& pacer, Game& game, std::uint32_t now);
 
-// Milliseconds of the time of day, as every platform hands it to the game to seed from.
+// Milliseconds of the time of day, as every platform hands it to the game to seed from; for the
+// real-window tests, the number in the environment's VORANKA_SEED instead.
 std::uint64_t TimeOfDayMs();
 
 }  // namespace voranka

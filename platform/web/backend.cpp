@@ -13,7 +13,110 @@ void voranka_web_beep();
 
 namespace voranka::web {
 
-Backend::Backend() : game(*this, FindFontFile, "/"), input(game) {}
+Backend::Backend() : game(*this, FindFontFile, "/") {
+  input.emplace(game);
+}
+
+void Backend::configure(std::string_view query) {
+  const Options options = ParseQuery(query);
+  pacer = FramePacer(options.interval());
+  // The page shows the focus with an outline of its own element: no ring in the frame.
+  input.reset();
+  input.emplace(game, InputMode{options.accessible, false});
+  told_ = ~0u;
+}
+
+void Backend::setActive(bool active, std::uint32_t now) {
+  active_ = active;
+  if (!active) input->lose();
+  updateActivity(now);
+}
+
+void Backend::updateActivity(std::uint32_t now) {
+  const bool wanted = active_ && !input->paused();
+  if (wanted && !pacer.active()) pacer.activate(now);
+  if (!wanted) pacer.deactivate();
+}
+
+bool Backend::key(Key key, std::uint32_t now) {
+  const bool used = input->key(key);
+  if (used && key == Key::Pause) updateActivity(now);
+  return used;
+}
+
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+const char* KindName(Target::Kind kind) {
+  switch (kind) {
+    case Target::Kind::Button:
+      return "button";
+    case Target::Kind::Card:
+      return "card";
+    case Target::Kind::Item:
+      return "item";
+    case Target::Kind::Container:
+      return "container";
+  }
+  return "button";
+}
+
+}  // namespace
+
+const std::string& Backend::access() {
+  access_.clear();
+  if (!input->accessible()) return access_;
+  const std::vector<std::string> said = input->takeAnnouncements();
+  const TargetList& list = input->targets();
+  if (said.empty() && list.revision() == told_ && input->focused() == toldFocus_ &&
+      input->paused() == toldPaused_)
+    return access_;
+  told_ = list.revision();
+  toldFocus_ = input->focused();
+  toldPaused_ = input->paused();
+  access_ = "{\"targets\":[";
+  bool first = true;
+  for (const Target& t : list.targets()) {
+    if (!first) access_ += ',';
+    first = false;
+    const Rect box = t.box();
+    access_ += "{\"id\":";
+    AppendJsonString(access_, t.id);
+    access_ += ",\"kind\":\"";
+    access_ += KindName(t.kind);
+    access_ += "\",\"name\":";
+    AppendJsonString(access_, t.name);
+    access_ += ",\"x\":" + std::to_string(box.x) + ",\"y\":" + std::to_string(box.y) +
+               ",\"w\":" + std::to_string(box.w) + ",\"h\":" + std::to_string(box.h) + "}";
+  }
+  access_ += "],\"focus\":";
+  AppendJsonString(access_, input->focused());
+  access_ += ",\"carrying\":";
+  access_ += list.carrying() ? "true" : "false";
+  access_ += ",\"paused\":";
+  access_ += input->paused() ? "true" : "false";
+  access_ += ",\"say\":[";
+  for (size_t i = 0; i < said.size(); ++i) {
+    if (i) access_ += ',';
+    AppendJsonString(access_, said[i]);
+  }
+  access_ += "]}";
+  return access_;
+}
 
 void Backend::present(const Surface& surface) {
   const std::vector<Rect>& changed = damage_.take(surface);
@@ -47,10 +150,10 @@ int Backend::step(std::uint32_t now) {
   int result = 1;
   if (const auto failed = PacedTick(pacer, game, now)) {
     failure = ErrorBoxText(*failed);
-    input.lose();
+    input->lose();
     result = -1;
   }
-  input.ticked();
+  input->ticked();
   return result;
 }
 

@@ -18,18 +18,25 @@
 // [x] Touch and pens: the page says which device each report comes from and which finger; Input
 //     keeps their quick taps and counts only the first finger.
 // [ ] Display changes: nothing to do; the page reports the stage's new size.
-// [ ] Keyboard: no key does anything in the game.
+// [x] Keyboard and screen readers: in the accessible mode (?pristupne) the page lays an element
+//     with a role and a name over each target of the screen (access() describes them), keeps the
+//     browser's focus on the focused one, and passes its digits and P on as the common Input's
+//     keys; Tab and the arrows move the browser's own focus, which the page reports. The game's
+//     texts go to the page's status region. In the default game no key does anything.
 // [x] Beep: a WebAudio tone made by the page, never waited for.
 // [x] Failures: a tick that throws hands its text to the page's error box. No tick runs while it
 //     is open, and closing it fetches the pictures again before the next tick retries.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/common/damage.h"
 #include "platform/common/input.h"
+#include "platform/common/options.h"
 #include "platform/common/viewport.h"
 #include "shell/game.h"
 #include "shell/host.h"
@@ -55,15 +62,33 @@ class Backend final : public Host {
   // Runs the tick when it is due: 1 when a tick ran, 0 when none was due, -1 when it failed
   // (its text, as the error box shows it, in `failure`).
   int step(std::uint32_t now);
+  // The page's address query: the accessible mode and its tempo. Before the first tick.
+  void configure(std::string_view query);
+  // The page is visible and focused, or not.
+  void setActive(bool active, std::uint32_t now);
+  // A key of the accessible mode; a pause stops the ticks until the next.
+  bool key(Key key, std::uint32_t now);
+  // What the page lays over the frame in the accessible mode, as JSON: the targets, the focus,
+  // whether the game is paused, and what the game said since the last call. "" when nothing
+  // changed since the last call.
+  const std::string& access();
 
   Game game;
   FramePacer pacer;
-  Input input;
+  std::optional<Input> input;
   Rect view = ZoomedFrameView(SurfaceWidth, SurfaceHeight);
   std::string failure;
   std::string name;  // a picture's file name, while the worker reads it
 
  private:
+  void updateActivity(std::uint32_t now);
+
+  bool active_ = false;  // visible and focused
+  std::string access_;
+  std::uint32_t told_ = ~0u;  // the targets' revision the page was last told of
+  std::string toldFocus_;
+  bool toldPaused_ = false;
+
   static constexpr size_t PixelCount = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(PixelCount);  // packed rectangles
   FrameDamage damage_;               // the frame the canvas shows

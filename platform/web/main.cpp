@@ -44,13 +44,37 @@ EMSCRIPTEN_KEEPALIVE int voranka_view(int part) {
   return part == 0 ? v.x : part == 1 ? v.y : part == 2 ? v.w : v.h;
 }
 
+// The page's address query (location.search), before the first tick: the accessible mode and its
+// tempo.
+EMSCRIPTEN_KEEPALIVE void voranka_options(const char* query) {
+  The().configure(query);
+}
+
 EMSCRIPTEN_KEEPALIVE void voranka_activate(std::uint32_t now) {
-  if (!The().pacer.active()) The().pacer.activate(now);
+  The().setActive(true, now);
 }
 // No tick runs while the page is hidden or blurred, and the pointer's capture ends with the focus.
 EMSCRIPTEN_KEEPALIVE void voranka_deactivate() {
-  The().pacer.deactivate();
-  The().input.lose();
+  The().setActive(false, 0);
+}
+
+// The accessible mode's keys: 0 Next, 1 Previous, 2 Activate, 3..6 Drop1..Drop4, 7 Pause.
+// Returns whether the key did something.
+EMSCRIPTEN_KEEPALIVE int voranka_key(int key, std::uint32_t now) {
+  if (key < 0 || key > static_cast<int>(voranka::Key::Pause)) return 0;
+  return The().key(static_cast<voranka::Key>(key), now);
+}
+// The page's element of target `id` took the browser's focus; or it was clicked (Enter, Space, a
+// screen reader's activation).
+EMSCRIPTEN_KEEPALIVE int voranka_focus(const char* id) {
+  return The().input->focus(id);
+}
+EMSCRIPTEN_KEEPALIVE int voranka_press(const char* id) {
+  return The().input->activate(id);
+}
+// What the page lays over the frame (JSON), or "" when nothing changed since the last call.
+EMSCRIPTEN_KEEPALIVE const char* voranka_access() {
+  return The().access().c_str();
 }
 
 // Milliseconds until the next tick is due, or -1 while the page is inactive.
@@ -73,23 +97,23 @@ EMSCRIPTEN_KEEPALIVE const char* voranka_failure() {
 // device pixels. Returns whether it reached the game.
 EMSCRIPTEN_KEEPALIVE int voranka_pointer_move(int x, int y, int kind, int id) {
   auto& b = The();
-  return b.input.move(DeviceOf(kind), id, b.toSurface(x, y), b.inside(x, y));
+  return b.input->move(DeviceOf(kind), id, b.toSurface(x, y), b.inside(x, y));
 }
 
 // A press: `left` for the left mouse button, a touch or a pen's contact. The page holds the
 // pointer for every press; Input decides which press captures it for the game.
 EMSCRIPTEN_KEEPALIVE void voranka_pointer_down(int x, int y, int kind, int left, int id) {
   auto& b = The();
-  b.input.press(DeviceOf(kind), id,
-                left ? voranka::Input::Button::Left : voranka::Input::Button::Other,
-                b.toSurface(x, y));
+  b.input->press(DeviceOf(kind), id,
+                 left ? voranka::Input::Button::Left : voranka::Input::Button::Other,
+                 b.toSurface(x, y));
 }
 
 EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, int kind, int left, int id) {
   auto& b = The();
-  b.input.release(DeviceOf(kind), id,
-                  left ? voranka::Input::Button::Left : voranka::Input::Button::Other,
-                  b.toSurface(x, y), b.inside(x, y));
+  b.input->release(DeviceOf(kind), id,
+                   left ? voranka::Input::Button::Left : voranka::Input::Button::Other,
+                   b.toSurface(x, y), b.inside(x, y));
 }
 
 // The frame the core painted last, 0x00RRGGBB, for the page's tests to hold the canvas against.

@@ -122,12 +122,14 @@ x_ready() { xprop -root >/dev/null 2>&1; }
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# start_game DIR [VAR=VALUE...]: the game in DIR, with its window found, placed and focused.
+# start_game DIR [VAR=VALUE...]: the game in DIR, with its window found, placed and focused; with
+# the options in GAME_ARGS, if any.
 start_game() {
   local dir=$1
   shift
-  (cd "$dir" && exec env "$@" ${VORANKA_WINE:+"$VORANKA_WINE"} "$VORANKA") >"$WORK/game.out" \
-    2>"$WORK/game.err" &
+  # shellcheck disable=SC2086 # the options are words
+  (cd "$dir" && exec env "$@" ${VORANKA_WINE:+"$VORANKA_WINE"} "$VORANKA" ${GAME_ARGS:-}) \
+    >"$WORK/game.out" 2>"$WORK/game.err" &
   GAME_PID=$!
   poll 20 find_window || fail "no window titled VORANKA"
   # The window is placed once the window manager has framed it; wait for that to settle.
@@ -263,6 +265,16 @@ release() {
 click() {
   press "${1:-1}"
   release "${1:-1}"
+}
+
+# keys KEY...: typed into the focused window, each given time to reach the game and a tick to see
+# what it did (PRESS_HOLD seconds).
+keys() {
+  local key
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep "${PRESS_HOLD:-0.1}"
+  done
 }
 
 # picture_name K: picture K's file name as the game's errors show it, with its system's separator.

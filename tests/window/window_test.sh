@@ -816,6 +816,139 @@ case_partial() {
   note "partial: after play the screen equals the game's last frame, pixel for pixel"
 }
 
+# card_at SLOT: the middle of a card's place, "X Y".
+card_at() { echo "$((50 + 120 * ($1 % 8) + 48)) $((300 + 120 * ($1 / 8) + 45))"; }
+
+# focus_to FROM TO: takes the focus from place FROM to place TO in the screen's targets, with Tab
+# or Shift+Tab, typed in one go: only a press needs a tick to see it.
+focus_to() {
+  local step typed=()
+  if [ "$2" -ge "$1" ]; then
+    for ((step = $1; step < $2; step++)); do typed+=(Tab); done
+  else
+    for ((step = $1; step > $2; step--)); do typed+=(shift+Tab); done
+  fi
+  [ ${#typed[@]} -eq 0 ] || xdotool key --delay 15 "${typed[@]}"
+}
+
+# The accessible mode (--pristupne): without it, keys do nothing. With it, the memory game is
+# played to the empty table with keys alone (the deal known from the seed, the focus moved as a
+# player who remembers every card would), the sorting game entered with keys, its first item taken
+# and dropped into its container by keys, and its second taken and dropped by two clicks, with no
+# button held in between.
+case_access() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  local table lit
+  table=$(colour 3)
+  start_game "$WORK/game"
+  point 700 100
+  expect_shows 5 100 100 "$C0" "the first frame"
+  keys Tab Return space Tab Tab Return 1 p
+  sleep 0.3
+  expect_shows 1 100 100 "$C0" "the menu after keys in the default game"
+  snap
+  [ "$(pixels 450 350 450 550)" = "$C0 $C0" ] || fail "a key lit a button in the default game"
+  close_game
+
+  local seed=4242 deal
+  read -r -a deal <<<"$("$TOOL" deal $seed)"
+  GAME_ARGS="--pristupne --tempo 1" start_game "$WORK/game" VORANKA_SEED=$seed
+  point 700 100
+  expect_shows 5 100 100 "$C0" "the first frame"
+  keys Tab
+  expect_shows 3 450 300 "$C2" "the memory button lit by the focus"
+  keys Return
+  expect_shows 3 20 20 "$table" "the memory table"
+
+  # The cards left, in the targets' order, and the place of the focus among them.
+  local left=(0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23) focus=0 a b i x y
+  index_of() {
+    local k
+    for k in "${!left[@]}"; do [ "${left[$k]}" = "$1" ] && echo "$k" && return; done
+  }
+  while [ ${#left[@]} -gt 0 ]; do
+    a=${left[0]}
+    for b in "${left[@]:1}"; do [ "${deal[$b]}" = "${deal[$a]}" ] && break; done
+    focus_to "$focus" "$(index_of "$a")"
+    keys Return
+    focus_to "$(index_of "$a")" "$(index_of "$b")"
+    keys Return
+    read -r x y <<<"$(card_at "$a")"
+    sleep 2.5  # turning, the pause with both open, turning back: about 110 ticks
+    expect_shows 8 "$x" "$y" "$table" "the pair of slots $a and $b gone"
+    # The focus goes to the first card after the pair that is left, or the button after them.
+    local after=${#left[@]}
+    for i in "${!left[@]}"; do [ "${left[$i]}" -gt "$b" ] && { after=$i; break; }; done
+    local rest=()
+    for i in "${left[@]}"; do [ "$i" != "$a" ] && [ "$i" != "$b" ] && rest+=("$i"); done
+    focus=$((after - 2))
+    [ "$after" -eq ${#left[@]} ] && focus=${#rest[@]}
+    left=("${rest[@]}")
+  done
+  expect_shows 3 500 480 "$(colour 19)" "the new-game button on the empty table"
+
+  # To the sorting game: NOVÁ HRA has the focus, then SPÄŤ; the menu's second button; ŠTART. A new
+  # screen's first target has the focus, lit as under the mouse.
+  keys Tab Return
+  expect_shows 3 20 20 "$C2" "back in the menu, its first button lit"
+  keys Tab Return
+  expect_shows 3 20 20 "$(colour 4)" "the sorting intro"
+  keys Return
+  expect_shows 3 20 20 "$(colour 20)" "the sorting game"
+  local errors0
+  snap
+  errors0=$(count_colour 42 42 200 34 965032)
+
+  # The first item (lane 2): the focus is on the first container, the item comes before it.
+  local y=
+  wait_lane2_item 20 15
+  local item picture bin
+  item=$(pixels 460 $((y + 50)))
+  picture=$(picture_of "$item" 22 34)
+  case $picture in
+    29 | 30 | 31) bin=1 ;;
+    22 | 23 | 24 | 25) bin=2 ;;
+    32 | 33 | 34) bin=3 ;;
+    *) bin=4 ;;
+  esac
+  keys shift+Tab Return
+  keys "$bin"
+  sleep 0.5
+  snap
+  [ "$(count_colour 42 42 200 34 965032)" = "$errors0" ] || fail "keys: the error line changed"
+  [ "$(count_colour 10 228 1000 420 FA6464)" = 0 ] || fail "keys: a hint after the drop"
+
+  # The second item (lane 3): a click takes it, the next click drops it on its container.
+  local ground y3
+  ground=$(colour 20)
+  poll 20 eval 'snap; y3=$(top_row 575 "$ground"); [ -n "$y3" ] && [ "$y3" -gt 0 ] && [ "$y3" -lt 500 ]' ||
+    fail "no second item in lane 3"
+  item=$(pixels 575 $((y3 + 50)))
+  picture=$(picture_of "$item" 22 34)
+  local drop
+  case $picture in
+    29 | 30 | 31) drop="98 312" ;;
+    22 | 23 | 24 | 25) drop="104 552" ;;
+    32 | 33 | 34) drop="909 320" ;;
+    *) drop="914 559" ;;
+  esac
+  point 568 $((y3 + 60))
+  click
+  point 500 150
+  expect_shows 2 500 150 "$item" "the item carried with no button held"
+  read -r x y <<<"$drop"
+  point "$x" "$y"
+  click
+  sleep 0.5
+  snap
+  [ "$(count_colour 42 42 200 34 965032)" = "$errors0" ] || fail "clicks: the error line changed"
+  [ "$(count_colour 10 228 1000 420 FA6464)" = 0 ] || fail "clicks: a hint after the drop"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "access: keys do nothing by default; with --pristupne the memory game cleared and an item sorted with keys alone, another with two clicks"
+}
+
 # prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file
 # under drive_c with its size and time. Left out is what Wine itself renews in every session, the
 # same for any program: the times it stamps on keys, its list of the host's fonts and its

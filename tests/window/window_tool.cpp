@@ -3,6 +3,8 @@
 //   window_tool colour K       prints fixture picture K's colour as RRGGBB
 //   window_tool name K [SEP]   prints picture K's file name as the game's errors show it, with
 //                              SEP (default /) between folder and file
+//   window_tool deal SEED      prints the memory game's first deal in a run seeded with SEED: 24
+//                              pair values, slot 0 first
 //   window_tool close WINDOW   asks the window politely to close (WM_DELETE_WINDOW)
 //   window_tool blank X Y W H  shows a plain grey window titled "blank" until killed
 #include <X11/Xlib.h>
@@ -78,11 +80,21 @@ int main(int argc, char** argv) {
     std::printf("%s\n", voranka::PictureFileName(std::atoi(argv[2]), separator).c_str());
     return 0;
   }
+  if (job == "deal" && argc == 3) {
+    voranka::testing::Harness h;
+    h.host.timeOfDay = std::strtoull(argv[2], nullptr, 10);
+    h.tick();  // seeds the random source as the game's first tick does
+    voranka::StartMemoryGame(h.game);
+    for (const std::int32_t value : h.game.memory.CardValues) std::printf("%d ", value);
+    std::printf("\n");
+    return 0;
+  }
   if (job == "close" && argc == 3) return Close(std::strtoul(argv[2], nullptr, 0));
   if (job == "blank" && argc == 6)
     return Blank(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   std::fprintf(
       stderr,
-      "usage: window_tool fixtures DIR | colour K | name K [SEP] | close WINDOW | blank X Y W H\n");
+      "usage: window_tool fixtures DIR | colour K | name K [SEP] | deal SEED | close WINDOW | "
+      "blank X Y W H\n");
   return 2;
 }
