@@ -8,6 +8,9 @@
   // A browser that cannot run the module sees the page's message instead (index.html).
   if (!window.vorankaCanPlay) return;
   const worker = new Worker('worker.js');
+  // Prístupný režim (index.html reads it from the address): the worker hears of it before anything
+  // else. The default mode sends nothing.
+  if (window.vorankaMode) worker.postMessage({ type: 'mode', accessible: true, tempo: window.vorankaMode.tempo });
 
   const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');

@@ -5,7 +5,8 @@
 //
 // Messages from the page: {type: 'fit', w, h} (the stage in device pixels), {type: 'active', on},
 // {type: 'move', x, y}, {type: 'down' or 'up', x, y, kind, left} (device pixels of the stage),
-// {type: 'retry'} (the error box was closed), {type: 'ask', id, what} (the page's tests).
+// {type: 'retry'} (the error box was closed), {type: 'ask', id, what} (the page's tests),
+// {type: 'mode', accessible, tempo} (Prístupný režim, first of all; never in the default mode).
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
 // {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value}.
 'use strict';
@@ -36,6 +37,7 @@ let timer = 0;
 let frames = []; // what the running tick presented: for each flip, its rectangles
 let beeps = 0;
 let presentMs = 0;
+let accessibleMode = null; // Prístupný režim as the page told it, { tempo }; null in the default mode
 
 // The page's clock differs from this thread's: ticks are reported in time since the epoch.
 const origin = performance.timeOrigin;
@@ -199,6 +201,13 @@ const handlers = {
     filesReady = true;
     boxOpen = false;
     schedule();
+  },
+  // Prístupný režim. The page says so before any other message, so this runs as soon as the module
+  // has started, before the first tick; the core hears of it once it has the call for it.
+  mode(message) {
+    if (message.accessible !== true) return;
+    accessibleMode = { tempo: message.tempo };
+    if (typeof game._voranka_mode === 'function') game._voranka_mode(1, accessibleMode.tempo);
   },
   ask(message) {
     const [value, transfer] = answer(message.what);
