@@ -57,6 +57,14 @@ TEST(Options, TheWebAddress) {
       {"?pristupne&tempo=-1", true, 2},
       {"?pristupne&tempo", true, 2},
       {"?x=1&pristupne&tempo=7&y", true, 7},
+      {"?pristupne&tempo=05", true, 5},
+      {"?pristupne=&tempo=3", true, 3},
+      {"?pristupne&tempo=2.5", true, 2},
+      {"?pristupne&tempo=0x5", true, 2},
+      {"?pristupne&tempo=%205", true, 2},
+      {"?pristupne&tempo=1e1", true, 2},
+      {"?pristupne&tempo=abc", true, 2},
+      {"?pristupnejsie", false, 1},
   };
   for (const auto& c : cases) {
     const Options options = ParseQuery(c.query);

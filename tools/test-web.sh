@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web version's test stage, run by ./test after the desktop build: builds the core, its unit
-# tests and the site with emscripten, runs the unit tests under node, then the site's tests in each
-# browser engine (Debian's chromium, firefox-esr and WebKitGTK) against a loopback host, and
-# Lighthouse in chromium. Every engine runs even when one fails; the stage fails if any did.
+# tests and the site with emscripten, runs the unit tests under node, then the site's tests and its
+# accessibility tests in each browser engine (Debian's chromium, firefox-esr and WebKitGTK) against
+# a loopback host, and Lighthouse in chromium. Every engine runs even when one fails; the stage fails
+# if any did.
 #   tools/test-web.sh NATIVE_BUILD   (the desktop build, for its picture generator and tools)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,9 @@ for engine in chromium firefox webkit; do
   # One file: node runs its tests one after another.
   VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
     timeout 900 node --test tests/web/site.test.mjs || failed+=("$engine")
+  echo "== Accessibility in $engine (axe-core on every page, Prístupný režim)"
+  VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site timeout 300 node --test tests/web/access.test.mjs ||
+    failed+=("$engine-accessibility")
 done
 echo "== Lighthouse in chromium"
 VORANKA_SITE=build-web/site timeout 600 node --test tests/web/lighthouse.test.mjs || failed+=(lighthouse)

@@ -47,15 +47,30 @@ PY
   done
 }
 
+# The address for feedback on the site's accessibility, which its accessibility statement names:
+# VORANKA_CONTACT when set (a school that puts the game on its own web host gives its own), else
+# the project's. Only a plain e-mail address is taken, so that it goes into the page as it is.
+VORANKA_DEFAULT_CONTACT=voranka@voranka.sk
+voranka_site_contact() {
+  local contact=${VORANKA_CONTACT-$VORANKA_DEFAULT_CONTACT}
+  if ! [[ $contact =~ ^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}$ ]]; then
+    echo "VORANKA_CONTACT must be a plain e-mail address, such as $VORANKA_DEFAULT_CONTACT (got '$contact')" >&2
+    return 1
+  fi
+  echo "$contact"
+}
+
 # Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
 voranka_web_site() {
-  local build=$1 native=$3 site
+  local build=$1 native=$3 site contact
   site=$(realpath -m "$2")
+  contact=$(voranka_site_contact) || return 1
   local source=platform/web/site
   rm -rf "$site"
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
   cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
   cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
+  sed "s|@CONTACT@|$contact|g" "$source/pristupnost.html" >"$site/pristupnost.html"
   cp obr/*.bmp "$site/obr/"
   cp "$(voranka_site_font)" "$site/fonts/"
   # The game's worker starts fetching the pictures and the font the site ships before the module
@@ -63,7 +78,7 @@ voranka_web_site() {
   local early
   early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
   sed "s|@FILES@|$early|" "$source/worker.js" >"$site/worker.js"
-  voranka_site_compact "$site/index.html" "$site/licencie.html" "$site/page.js" "$site/worker.js"
+  voranka_site_compact "$site/index.html" "$site/licencie.html" "$site/pristupnost.html" "$site/page.js" "$site/worker.js"
   "$native/voranka_picgen" --icons "$site/icons" >/dev/null
 
   # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.

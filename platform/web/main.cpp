@@ -2,6 +2,7 @@
 // One Backend lives for the page's whole life.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/web/backend.h"
@@ -119,6 +120,20 @@ EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, int kind, int left, i
 // The frame the core painted last, 0x00RRGGBB, for the page's tests to hold the canvas against.
 EMSCRIPTEN_KEEPALIVE const voranka::Pixel* voranka_surface() {
   return The().game.surface().pixels();
+}
+
+// For the page's tests: the ticks come `ms` apart from now on, however the page was opened, so
+// that a whole game can be played in seconds.
+EMSCRIPTEN_KEEPALIVE void voranka_test_pace(int ms, std::uint32_t now) {
+  auto& b = The();
+  const bool active = b.pacer.active();
+  b.pacer = voranka::FramePacer(static_cast<std::uint32_t>(std::max(ms, 1)));
+  if (active) b.pacer.activate(now);
+}
+
+// For the page's tests: the pair value of the memory game's card in `slot`, -1 once it is gone.
+EMSCRIPTEN_KEEPALIVE int voranka_test_card(int slot) {
+  return slot >= 0 && slot < 24 ? The().game.memory.CardValues[static_cast<size_t>(slot)] : -1;
 }
 
 // What the game has latched and which screen runs, for the page's tests: 0 MouseX, 1 MouseY,

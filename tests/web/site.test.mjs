@@ -604,7 +604,7 @@ test('the page zooms and the game does not; no selection or callout on it; it ha
   });
 });
 
-test('the page keeps to the game: no context menu, scroll or zoom under it; it installs as a landscape app', needs('devtools'), async () => {
+test('the page keeps to the game: no context menu, scroll or zoom under it; it installs as an app in either orientation, with Prístupný režim as a second entry', needs('devtools'), async () => {
   await visiting(real.url, { touch: true }, async (visit) => {
     const { page, context } = visit;
     await lib.firstFrame(visit);
@@ -634,7 +634,10 @@ test('the page keeps to the game: no context menu, scroll or zoom under it; it i
     assert.deepEqual(errors, [], 'the manifest read with errors');
     const manifest = JSON.parse(data);
     assert.equal(manifest.name, 'VORANKA');
-    assert.equal(manifest.orientation, 'landscape');
+    // Not locked to landscape: in portrait the frame fits the width, centred on black.
+    assert.equal(manifest.orientation, undefined, 'the orientation locked');
+    assert.deepEqual(manifest.shortcuts.map((entry) => [entry.short_name, new URL(entry.url, real.url).href]),
+      [['Prístupný režim', real.url + '?pristupne']], 'the second entry');
     assert.ok(['fullscreen', 'standalone'].includes(manifest.display), `display: ${manifest.display}`);
     const drawn = readdirSync(path.join(site, 'icons')).map((name) => 'icons/' + name);
     assert.deepEqual(manifest.icons.map((icon) => icon.src).sort(), drawn.sort(), 'the icons named');

@@ -8,6 +8,11 @@
   // A browser that cannot run the module sees the page's message instead (index.html).
   if (!window.vorankaCanPlay) return;
   const worker = new Worker('worker.js');
+  // Prístupný režim (index.html sees it in the address): the worker hears of it, with the address's
+  // query for the core to read the mode and its tempo off, before anything else. The default mode
+  // sends nothing.
+  const accessible = !!window.vorankaMode;
+  if (accessible) worker.postMessage({ type: 'mode', query: location.search });
 
   const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');
@@ -32,10 +37,10 @@
   // Questions of the page's tests to the worker, by number.
   const asked = new Map();
   let asking = 0;
-  const ask = (what) =>
+  const ask = (what, value) =>
     new Promise((resolve) => {
       asked.set(++asking, resolve);
-      worker.postMessage({ type: 'ask', id: asking, what });
+      worker.postMessage({ type: 'ask', id: asking, what, value });
     });
 
   // Figures the site's tests and measurements read: when the first frame came, how many ticks
@@ -50,6 +55,10 @@
     showMs: [], // putting a tick's rectangles on the canvas, here
     // [MouseX, MouseY, MousePressed, ScreenState]
     latch: () => ask('latch'),
+    // The memory game's cards, slot by slot (-1 once gone), and the ticks `ms` apart from now on:
+    // for the tests that play whole games.
+    cards: () => ask('cards'),
+    pace: (ms) => ask('pace', ms),
     // How many pixels of the canvas differ from the frame the core painted last. Every frame the
     // worker posted before its answer is on the canvas by the time the answer comes.
     unshown: async () => {
@@ -154,6 +163,8 @@
     const whole = view.w % canvas.width === 0 && view.w / canvas.width === view.h / canvas.height;
     canvas.classList.toggle('sharp', whole);
     canvas.classList.add('placed');
+    frameView = view;
+    layOut();
   }
 
   function showOld() {
@@ -186,10 +197,100 @@
     worker.postMessage({ type: 'retry' });
   });
 
+  // Prístupný režim: over the frame, an element for each target of the screen (a button with the
+  // name the core gives it, where the target lies), which takes the browser's focus for the
+  // keyboard and a screen reader, and lets the pointer through to the canvas; and a status region
+  // that says what the game shows as text. The core keeps the focus; the page follows it.
+  const layer = document.getElementById('targets');
+  const status = document.getElementById('status');
+  const elements = new Map(); // target id to its element
+  let frameView = null; // where the frame lies in the stage, in device pixels
+  let targets = []; // the screen's targets, as last told
+  let focusId = ''; // the core's focus
+  const target = (element) => element && element.dataset && element.dataset.target;
+  const inLayer = (element) => element && element.parentNode === layer;
+
+  // Puts each target's element where its box lies on the frame, in CSS pixels of the stage.
+  function layOut() {
+    if (!frameView) return;
+    const x = (v) => (frameView.x + (v * frameView.w) / 1022) / scale;
+    const y = (v) => (frameView.y + (v * frameView.h) / 760) / scale;
+    for (const t of targets) {
+      const style = elements.get(t.id).style;
+      style.left = x(t.x) + 'px';
+      style.top = y(t.y) + 'px';
+      style.width = x(t.x + t.w) - x(t.x) + 'px';
+      style.height = y(t.y + t.h) - y(t.y) + 'px';
+    }
+  }
+
+  function showAccess(state) {
+    const had = document.activeElement;
+    const hadFocus = inLayer(had) || had === document.body || had === null;
+    targets = state.targets;
+    const live = new Set(targets.map((t) => t.id));
+    for (const [id, element] of elements)
+      if (!live.has(id)) {
+        element.remove();
+        elements.delete(id);
+      }
+    // In the core's order, which is the reading order.
+    let before = layer.firstChild;
+    for (const t of targets) {
+      let element = elements.get(t.id);
+      if (!element) {
+        element = document.createElement('button');
+        element.type = 'button';
+        element.dataset.target = t.id;
+        elements.set(t.id, element);
+      }
+      if (element.getAttribute('aria-label') !== t.name) element.setAttribute('aria-label', t.name);
+      if (element !== before) layer.insertBefore(element, before);
+      before = element.nextSibling;
+    }
+    layOut();
+    layer.setAttribute('aria-label', state.carrying ? 'Hra VORANKA: vyberte kontajner' : 'Hra VORANKA');
+    // The browser's focus goes where the core's went, if it was in the game already.
+    focusId = state.focus;
+    const focus = elements.get(focusId);
+    if (focus && hadFocus && document.activeElement !== focus) focus.focus({ preventScroll: true });
+    if (state.say.length) status.textContent = state.say.join(' ');
+  }
+
+  if (accessible) {
+    layer.hidden = false;
+    layer.addEventListener('focusin', (e) => {
+      const id = target(e.target);
+      if (id && id !== focusId) worker.postMessage({ type: 'focus', target: id });
+    });
+    // Enter, Space and a screen reader's activation all come as a click of the element.
+    layer.addEventListener('click', (e) => {
+      const id = target(e.target);
+      if (id && !boxOpen) worker.postMessage({ type: 'press', target: id });
+    });
+    // The arrows move the focus as Tab does; the digits drop an item into a container, P pauses.
+    const KEYS = { 1: 3, 2: 4, 3: 5, 4: 6, p: 7, P: 7 };
+    document.addEventListener('keydown', (e) => {
+      if (boxOpen || e.altKey || e.ctrlKey || e.metaKey) return;
+      const here = inLayer(document.activeElement);
+      if (here && e.key.startsWith('Arrow')) {
+        const list = [...layer.children];
+        const at = list.indexOf(document.activeElement);
+        const step = e.key === 'ArrowRight' || e.key === 'ArrowDown' ? 1 : -1;
+        list[(at + step + list.length) % list.length].focus();
+        e.preventDefault();
+      } else if ((here || document.activeElement === document.body) && e.key in KEYS) {
+        worker.postMessage({ type: 'key', key: KEYS[e.key] });
+        e.preventDefault();
+      }
+    });
+  }
+
   worker.onmessage = (event) => {
     const message = event.data;
     if (message.type === 'tick') tick(message);
     else if (message.type === 'view') place(message);
+    else if (message.type === 'access') showAccess(JSON.parse(message.state));
     else if (message.type === 'error') showError(message.text);
     else if (message.type === 'old') showOld();
     else if (message.type === 'answer') {

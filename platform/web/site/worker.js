@@ -5,10 +5,14 @@
 //
 // Messages from the page: {type: 'fit', w, h} (the stage in device pixels), {type: 'active', on},
 // {type: 'move', x, y, kind, id}, {type: 'down' or 'up', x, y, kind, left, id} (device pixels of
-// the stage),
-// {type: 'retry'} (the error box was closed), {type: 'ask', id, what} (the page's tests).
+// the stage), {type: 'retry'} (the error box was closed), {type: 'ask', id, what, value} (the
+// page's tests); in Prístupný režim only: {type: 'mode', query} (the address's query, first of
+// all), {type: 'key', key} (0 Next .. 7 Pause), {type: 'focus' or 'press', target} (a target's
+// element took the browser's focus, or was clicked).
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
-// {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value}.
+// {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value};
+// in Prístupný režim {type: 'access', state} (the targets, the focus and what the game said,
+// JSON) whenever any of them changed.
 'use strict';
 
 const FILES = [@FILES@]; // the pictures and the font the site ships
@@ -37,6 +41,7 @@ let timer = 0;
 let frames = []; // what the running tick presented: for each flip, its rectangles
 let beeps = 0;
 let presentMs = 0;
+let accessible = false; // Prístupný režim, as the page's address asks
 
 // The page's clock differs from this thread's: ticks are reported in time since the epoch.
 const origin = performance.timeOrigin;
@@ -144,6 +149,13 @@ function sendTick(message) {
   send(message, pictures);
 }
 
+// In Prístupný režim: what the page lays over the frame, whenever it changed.
+function sendAccess() {
+  if (!accessible) return;
+  const state = game.UTF8ToString(game._voranka_access());
+  if (state) send({ type: 'access', state });
+}
+
 function step() {
   timer = 0;
   if (!game || !filesReady || boxOpen) return;
@@ -155,6 +167,7 @@ function step() {
     const ms = performance.now() - start;
     sendTick({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps });
   }
+  sendAccess();
   frames = [];
   beeps = 0;
   if (result < 0) {
@@ -167,8 +180,14 @@ function step() {
 
 // What the page's tests ask: what the game has latched and which screen runs (MouseX, MouseY,
 // MousePressed, ScreenState), and the frame the core painted last (0x00RRGGBB).
-function answer(what) {
+function answer(what, value) {
   if (what === 'latch') return [[0, 1, 2, 3].map((i) => game._voranka_latch(i))];
+  if (what === 'cards') return [[...Array(24).keys()].map((i) => game._voranka_test_card(i))];
+  if (what === 'pace') {
+    game._voranka_test_pace(value, now());
+    schedule();
+    return [true];
+  }
   const size = 1022 * 760 * 4;
   const frame = game.HEAPU8.slice(game._voranka_surface(), game._voranka_surface() + size).buffer;
   return [frame, [frame]];
@@ -201,8 +220,27 @@ const handlers = {
     boxOpen = false;
     schedule();
   },
+  // Prístupný režim. The page says so before any other message, so this runs as soon as the module
+  // has started, before the first tick; the core reads the mode and its tempo off the query.
+  mode(message) {
+    accessible = true;
+    game.ccall('voranka_options', null, ['string'], [String(message.query)]);
+  },
+  key(message) {
+    game._voranka_key(message.key, now());
+    sendAccess();
+    schedule();
+  },
+  focus(message) {
+    game.ccall('voranka_focus', 'number', ['string'], [String(message.target)]);
+    sendAccess();
+  },
+  press(message) {
+    game.ccall('voranka_press', 'number', ['string'], [String(message.target)]);
+    sendAccess();
+  },
   ask(message) {
-    const [value, transfer] = answer(message.what);
+    const [value, transfer] = answer(message.what, message.value);
     send({ type: 'answer', id: message.id, value }, transfer);
   },
 };

@@ -1,0 +1,261 @@
+// The site's accessibility in one browser engine, through the same drivers as the site's tests:
+//   VORANKA_ENGINE=chromium|firefox|webkit node --test access.test.mjs
+// (VORANKA_SITE: the site folder). axe-core's rules for WCAG 2.0, 2.1 and 2.2 at levels A and AA
+// over every page of the site, each as a visitor sees it (the game once its first frame is shown,
+// in the default mode and in Prístupný režim); the way into Prístupný režim and back, and what the
+// page tells the game of it, also offline; the frame in a portrait window.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import * as lib from './lib.mjs';
+
+const { ENGINE, poll } = lib;
+const site = path.resolve(process.env.VORANKA_SITE || path.join(lib.repo, 'build-web/site'));
+const require = createRequire(import.meta.url);
+const AXE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const AXE_VERSION = require('axe-core/package.json').version;
+const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+
+let work, browser, real, probed;
+const servers = [];
+
+// A copy of the site that shows what passes between the page and the game: the page records every
+// message it posts to the worker (window.posted) and every probe the worker posts back
+// (window.probes); the module reports each call of its voranka_options, with the query it was
+// given and whether a tick has run.
+function probedSite() {
+  const copy = path.join(work, 'probed');
+  cpSync(site, copy, { recursive: true });
+  const page = path.join(copy, 'index.html');
+  const record = `window.posted = []; window.probes = [];
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, transfer) {
+  if (!this.heard) this.addEventListener('message', (e) => e.data.type === 'probe' && probes.push(e.data.call));
+  this.heard = true;
+  posted.push(message);
+  return post.call(this, message, transfer);
+};`;
+  writeFileSync(page, readFileSync(page, 'utf8').replace('<head>', `<head>\n<script>${record}</script>`));
+  appendFileSync(path.join(copy, 'voranka.js'), `
+Voranka = ((make) => (options) => make(options).then((module) => {
+  let ticked = false;
+  const step = module._voranka_step;
+  module._voranka_step = (...args) => ((ticked = true), step(...args));
+  const options = module._voranka_options;
+  module._voranka_options = (query) => {
+    postMessage({ type: 'probe', call: { query: module.UTF8ToString(query), ticked } });
+    return options(query);
+  };
+  return module;
+}))(Voranka);
+`);
+  return copy;
+}
+
+before(async () => {
+  work = mkdtempSync(path.join(os.tmpdir(), 'voranka-access-'));
+  browser = await lib.launch();
+  real = await serve(site);
+  probed = await serve(probedSite());
+});
+
+after(async () => {
+  await browser?.close();
+  for (const server of servers) await server.stop();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+async function serve(root) {
+  const server = await lib.serve(root);
+  servers.push(server);
+  return server;
+}
+
+// One visitor, who leaves again whatever the test's outcome.
+async function visiting(url, options, body) {
+  const visit = await browser.visit(url, options);
+  try {
+    return await body(visit);
+  } finally {
+    await visit.close().catch(() => {});
+  }
+}
+
+// Polls a probe of the page that may be navigating away: an evaluation the navigation cuts off is
+// a no.
+const settle = (visit, seconds, probe, what) =>
+  poll(seconds, () => visit.evaluate(probe).catch(() => false), what);
+
+// Runs axe in the page (its source put in once per document) and returns what it found: each
+// violated rule with the elements it names, the rules it could not decide alone, and how many passed.
+const audit = (visit) =>
+  visit.evaluate(async ({ source, tags }) => {
+    if (!window.axe) (0, eval)(source);
+    const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return {
+      violations: result.violations.map((rule) => ({
+        id: rule.id,
+        impact: rule.impact,
+        help: rule.help,
+        nodes: rule.nodes.map((node) => `${node.target.join(' ')}: ${(node.failureSummary || '').replace(/\s+/g, ' ')}`),
+      })),
+      incomplete: result.incomplete.map((rule) => `${rule.id} (${rule.nodes.length})`),
+      passes: result.passes.length,
+    };
+  }, { source: AXE, tags: TAGS });
+
+const readable = (violations) =>
+  violations.map((v) => `  ${v.id} [${v.impact}] ${v.help}\n` + v.nodes.map((n) => `    ${n}`).join('\n')).join('\n');
+
+// Runs axe on the page and fails with a readable list of what it found.
+async function noViolations(visit, what) {
+  const found = await audit(visit);
+  console.log(`${ENGINE}: axe on ${what}: ${found.violations.length} violations, ${found.passes} rules passed, ` +
+    `left to a person: ${found.incomplete.join(', ') || 'none'}`);
+  assert.equal(found.violations.length, 0, `axe's violations on ${what}:\n${readable(found.violations)}`);
+}
+
+// One visitor goes through every page of the site, each loaded once: the game (on the copy that shows
+// what passes between the page and the game, which changes nothing the page shows), the licences
+// and the statement.
+test(`every page, the game in both modes: axe ${AXE_VERSION} finds no WCAG 2.0, 2.1 or 2.2 A or AA violation; ` +
+  'Prístupný režim is the first thing Tab reaches and leads there and back; the page tells the game before ' +
+  'anything else and the core hears it before its first tick; nothing is stored; all of it works offline', async (t) => {
+  await visiting(probed.url, {}, async (visit) => {
+    const shown = () => visit.evaluate(() => {
+      const focused = document.activeElement;
+      const box = focused.getBoundingClientRect();
+      return {
+        focused: [focused.id, focused.getAttribute('href'), focused.textContent],
+        visible: box.width > 0 && box.height > 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+        others: ['to-accessible', 'to-default'].filter((id) => getComputedStyle(document.getElementById(id)).display !== 'none'),
+        title: document.title,
+      };
+    });
+    const told = () => visit.evaluate(() => ({ posted: window.posted, probes: window.probes }));
+
+    await t.test('the game: nothing is said of a mode, to the worker or by it; Tab reaches Prístupný režim first', async () => {
+      await lib.firstFrame(visit);
+      await noViolations(visit, 'the game');
+      await visit.key('Tab');
+      assert.deepEqual(await shown(), {
+        focused: ['to-accessible', '?pristupne', 'Prístupný režim'], visible: true, others: ['to-accessible'], title: 'VORANKA',
+      });
+      const plain = await told();
+      assert.deepEqual(plain.posted.filter((m) => m.type === 'mode'), [], 'a mode message in the default game');
+      assert.deepEqual(plain.probes, [], 'the core told of a mode in the default game');
+    });
+
+    await t.test('Enter follows it; the first message says so, the core hears it before its first tick; Tab leads back', async () => {
+      await visit.key('Enter');
+      await settle(visit, 10, () => location.search === '?pristupne' && !!window.vorankaFigures, 'Prístupný režim');
+      await lib.firstFrame(visit);
+      await noViolations(visit, 'the game in Prístupný režim');
+      await visit.key('Tab');
+      assert.deepEqual(await shown(), {
+        focused: ['to-default', './', 'Bežný režim'], visible: true, others: ['to-default'], title: 'VORANKA: prístupný režim',
+      });
+      const accessible = await told();
+      assert.deepEqual(accessible.posted[0], { type: 'mode', query: '?pristupne' }, 'the first message');
+      assert.equal(accessible.posted.filter((m) => m.type === 'mode').length, 1, 'mode messages');
+      assert.deepEqual(accessible.probes, [{ query: '?pristupne', ticked: false }], 'the core told, before its first tick');
+      const stored = await visit.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
+      assert.deepEqual(stored, ['', 0, 0], 'cookies and web storage');
+      await visit.key('Enter');
+      await settle(visit, 10, () => location.search === '' && !!window.vorankaFigures, 'the default game');
+      assert.deepEqual((await told()).posted.filter((m) => m.type === 'mode'), [], 'a mode message back in the default game');
+    });
+
+    for (const [what, page] of [['the licences', 'licencie.html'], ['the accessibility statement', 'pristupnost.html']])
+      await t.test(what, async () => {
+        const url = probed.url + page;
+        assert.equal((await fetch(url)).status, 200, `${url} on the host`);
+        await visit.goto(url);
+        await noViolations(visit, what);
+      });
+
+    await t.test('offline: the statement and Prístupný režim with its tempo', async () => {
+      await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await settle(visit, 10, () => navigator.serviceWorker.controller !== null, 'the service worker');
+      await probed.down();
+      try {
+        await visit.goto(probed.url + 'pristupnost.html');
+        assert.equal(await visit.evaluate(() => document.querySelector('h1').textContent), 'Vyhlásenie o prístupnosti');
+        await visit.goto(probed.url + '?pristupne&tempo=4');
+        const first = await settle(visit, 10, () => window.posted && window.posted[0], 'the first message offline');
+        assert.deepEqual(first, { type: 'mode', query: '?pristupne&tempo=4' });
+      } finally {
+        await probed.up();
+      }
+    });
+  });
+});
+
+test('in a portrait window the frame fits the width, centred on black, and the bar wraps within the window', async () => {
+  await visiting(real.url, { width: 390, height: 844 }, async (visit) => {
+    await lib.firstFrame(visit);
+    const page = await visit.evaluate(() => {
+      const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { x: r.x, y: r.y, w: r.width, h: r.height };
+      };
+      const items = [...document.querySelectorAll('#bar a, #bar button')].filter((e) => e.offsetWidth > 0);
+      return {
+        window: [innerWidth, innerHeight],
+        scrolls: document.documentElement.scrollWidth > innerWidth,
+        inside: items.every((e) => e.getBoundingClientRect().right <= innerWidth && e.getBoundingClientRect().left >= 0),
+        bar: box('bar'),
+        stage: box('stage'),
+        frame: box('frame'),
+      };
+    });
+    const [width, height] = page.window;
+    assert.ok(height > width, `a portrait window: ${width}x${height}`);
+    assert.equal(page.scrolls, false, 'the page scrolls sideways');
+    assert.ok(page.inside, 'a link of the bar outside the window');
+    const { stage, frame } = page;
+    assert.ok(Math.abs(frame.w - stage.w) <= 1, `the frame's width ${frame.w} in a stage ${stage.w} wide`);
+    assert.ok(Math.abs(frame.h - (frame.w * 760) / 1022) <= 1, `the frame's aspect: ${frame.w}x${frame.h}`);
+    const above = frame.y - stage.y;
+    const below = stage.y + stage.h - (frame.y + frame.h);
+    assert.ok(above > 100 && Math.abs(above - below) <= 1, `centred: ${above} above, ${below} below`);
+  });
+});
+
+// What does not depend on the browser is tested once, beside chromium.
+if (ENGINE === 'chromium') {
+  test('the statement names its contact and the authority; the game and the licences link to it; no placeholder is left', async () => {
+    const text = async (name) => (await fetch(new URL(name, real.url))).text();
+    for (const name of ['index.html', 'licencie.html', 'pristupnost.html', 'manifest.webmanifest'])
+      assert.doesNotMatch(await text(name), /@[A-Z_]+@/, `a placeholder left in ${name}`);
+    const statement = await text('pristupnost.html');
+    assert.match(statement, /<a href="mailto:voranka@voranka\.sk">voranka@voranka\.sk<\/a>/, 'the contact');
+    for (const words of ['Stav súladu', 'Neprístupný obsah', 'Spätná väzba a kontaktné údaje', 'Postup presadzovania',
+      'zákonom č. 95/2019 Z. z.', 'č. 78/2020 Z. z.', 'Ministerstvo investícií, regionálneho rozvoja a informatizácie',
+      '<time datetime="2026-12-13">'])
+      assert.ok(statement.includes(words), `the statement lacks "${words}"`);
+    for (const name of ['index.html', 'licencie.html'])
+      assert.match(await text(name), /<a href="pristupnost\.html">Vyhlásenie o prístupnosti<\/a>/, `${name} links to it`);
+    assert.match(await text('licencie.html'), /<p lang="en">/, 'the licences mark their English');
+  });
+
+  test('the site takes only a plain e-mail address as its contact, and says so otherwise', () => {
+    const contact = (value) => spawnSync('bash', ['-c', 'source tools/web.sh && voranka_site_contact'], {
+      cwd: lib.repo,
+      encoding: 'utf8',
+      env: { ...process.env, ...(value === undefined ? {} : { VORANKA_CONTACT: value }) },
+    });
+    if (!('VORANKA_CONTACT' in process.env)) assert.equal(contact(undefined).stdout, 'voranka@voranka.sk\n');
+    assert.equal(contact('skola@zs-lipova.edu.sk').stdout, 'skola@zs-lipova.edu.sk\n');
+    for (const bad of ['', 'skola', 'a@b', 'x y@zs.sk', 'a@b|c.sk', '"><b>@zs.sk', 'a@zs.sk&x', 'a@zs.sk\nb@zs.sk']) {
+      const run = contact(bad);
+      assert.notEqual(run.status, 0, `${JSON.stringify(bad)} taken`);
+      assert.equal(run.stdout, '');
+      assert.match(run.stderr, /^VORANKA_CONTACT must be a plain e-mail address/, JSON.stringify(bad));
+    }
+  });
+}
