@@ -259,3 +259,158 @@ if (ENGINE === 'chromium') {
     }
   });
 }
+
+// ---- Playing in Prístupný režim, as a child who uses only the keyboard, or one finger.
+
+// The lines the memory game writes as each pair leaves, by pair value, as a screen reader hears them.
+const CONTAINER_LINES = [
+  'BIOODPAD - HNEDÝ KONTAJNER', 'PAPIER - MODRÝ KONTAJNER', 'PAPIER - MODRÝ KONTAJNER', 'BIOODPAD - HNEDÝ KONTAJNER',
+  'NEBEZPEČNÝ ODPAD - ZBERNÝ KONTAJNER', 'PLASTY - ŽLTÝ KONTAJNER', 'PLASTY - ŽLTÝ KONTAJNER',
+  'KOVY - ČIERNY ALEBO ČERVENÝ KONTAJNER', 'NÁPOJOVÝ KARTÓN - ORANŽOVÝ KONTAJNER', 'PAPIER - MODRÝ KONTAJNER',
+  'KOVY - ČIERNY ALEBO ČERVENÝ KONTAJNER', 'FAREBNÉ SKLO - ZELENÝ KONTAJNER',
+];
+// The container each falling waste belongs in, by the name the page gives its element: 1 paper,
+// 2 plastics, 3 glass, 4 metal.
+const BIN_OF = {
+  'fľaša od saponátu': 2, 'pohár so slamkou': 2, vedierko: 2, 'dojčenská fľaša': 2, konzerva: 4, 'skrutka s maticou': 4,
+  kľúč: 4, noviny: 1, 'kartónová krabica': 1, zošit: 1, fľaša: 3, 'zaváraninový pohár': 3, pohár: 3,
+};
+
+// What the page shows of the game for a screen reader: the targets' ids and names in order, the
+// one with the browser's focus, and the status region.
+const access = (visit) =>
+  visit.evaluate(() => ({
+    targets: [...document.querySelectorAll('#targets button')].map((b) => [b.dataset.target, b.getAttribute('aria-label')]),
+    focused: (document.activeElement && document.activeElement.dataset.target) || null,
+    status: document.getElementById('status').textContent.trim(),
+  }));
+
+// Takes the focus to the target `id`: Tab into the game, then Tab or Shift+Tab as many times as
+// it lies after or before the focused one.
+async function tabTo(visit, id) {
+  for (let i = 0; i < 40; i++) {
+    const now = await access(visit);
+    if (now.focused === id) return;
+    const from = now.targets.findIndex(([t]) => t === now.focused);
+    const to = now.targets.findIndex(([t]) => t === id);
+    if (from < 0 || to < 0) {
+      await visit.key('Tab');
+      continue;
+    }
+    for (let step = 0; step < Math.abs(to - from); step++) await visit.key(to > from ? 'Tab' : 'Shift+Tab');
+  }
+  assert.fail(`Tab never reached ${id}: ${JSON.stringify(await access(visit))}`);
+}
+
+test('Prístupný režim with the keyboard alone: the memory game to the empty table, each pair\'s line in the ' +
+  'status region; the sorting game won, a wrong drop said with its container; no pointer report at all', async () => {
+  await visiting(probed.url + '?pristupne', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await visit.evaluate(() => window.vorankaFigures.pace(4)); // a tick every 4 ms: whole games in seconds
+    await tabTo(visit, 'pexeso');
+    await visit.key('Enter');
+    await poll(5, async () => (await access(visit)).focused === 'card-0', 'the memory table, its first card focused');
+    const cards = await visit.evaluate(() => window.vorankaFigures.cards());
+    const left = [...cards.keys()];
+    while (left.length) {
+      // The card with the focus, wherever the last pair left it, and its partner.
+      const focused = (await access(visit)).focused;
+      const a = focused && focused.startsWith('card-') ? Number(focused.slice(5)) : left[0];
+      const b = left.find((slot) => slot !== a && cards[slot] === cards[a]);
+      await tabTo(visit, `card-${a}`);
+      await visit.key('Enter');
+      // Its face shows once it has turned half way: the name says what it is.
+      await poll(5, async () => (await access(visit)).targets.some(([id, name]) => id === `card-${a}` && name.includes(':')), `card ${a} turned`);
+      await tabTo(visit, `card-${b}`);
+      await visit.key('Enter');
+      const gone = await poll(10, async () => {
+        const now = await access(visit);
+        return !now.targets.some(([id]) => id === `card-${a}`) && now;
+      }, `the pair of cards ${a} and ${b} gone`);
+      assert.equal(gone.status.trim(), CONTAINER_LINES[cards[a]], `the status region after the pair ${a}, ${b}`);
+      left.splice(left.indexOf(a), 1);
+      left.splice(left.indexOf(b), 1);
+    }
+    assert.deepEqual((await access(visit)).targets.map(([id]) => id), ['nova-hra', 'spat'], 'the empty table');
+
+    await tabTo(visit, 'spat');
+    await visit.key('Enter');
+    await tabTo(visit, 'triedenie');
+    await visit.key('Enter');
+    await poll(5, async () => (await access(visit)).focused === 'start', 'the sorting intro, ŠTART focused');
+    await visit.key('Enter');
+    await visit.evaluate(() => window.vorankaFigures.pace(3));
+    // Every item as it comes: the focus goes to it (after a drop it goes to the next by itself),
+    // and its container's digit takes it and drops it there; the first one into a wrong container.
+    let wrong = true;
+    const end = await poll(60, async () => {
+      const now = await access(visit);
+      if (/VYHRALI STE|PREHRALI STE/.test(now.status)) return now;
+      const item = now.targets.find(([id]) => id.startsWith('item-'));
+      if (!item) return false;
+      if (!now.focused || !now.focused.startsWith('item-')) {
+        await visit.key('Shift+Tab'); // from the first container back to the items
+        return false;
+      }
+      const name = now.targets.find(([id]) => id === now.focused)[1];
+      const bin = BIN_OF[name];
+      assert.ok(bin, `no container for "${name}"`);
+      await visit.key(String(wrong ? (bin % 4) + 1 : bin));
+      if (wrong) {
+        const hint = await poll(5, async () => (await access(visit)).status.startsWith('PATRÍ SEM') && (await access(visit)).status, 'the wrong drop said');
+        const home = ['PAPIER – modrý kontajner', 'PLASTY – žltý kontajner', 'SKLO – zelený kontajner', 'KOVY – červený kontajner'][bin - 1];
+        assert.equal(hint, `PATRÍ SEM: ${home}. CHYBY: 1 /3`);
+        wrong = false;
+      }
+      return false;
+    }, 'the sorting game to its end');
+    assert.match(end.status, /VYHRALI STE/, 'the sorting game won');
+    const posted = await visit.evaluate(() => window.posted.map((m) => m.type));
+    assert.deepEqual(posted.filter((type) => ['move', 'down', 'up'].includes(type)), [], 'pointer reports');
+  });
+});
+
+test('Prístupný režim with one pointer: a press on PEXESO slid off before its release does nothing; an item ' +
+  'taken by one tap and dropped into its container by another, with no drag', lib.needs('touch'), async () => {
+  await visiting(real.url + '?pristupne', { touch: true }, async (visit) => {
+    await lib.firstFrame(visit);
+    await visit.mouse.move(500, 350 + lib.BAR);
+    await visit.mouse.down();
+    await visit.mouse.move(700, 100 + lib.BAR);
+    await visit.mouse.up();
+    await lib.sleep(300);
+    assert.equal((await lib.latch(visit))[3], 3, 'still the menu after a press slid off PEXESO');
+    await visit.tap(500, 550 + lib.BAR);
+    await poll(5, async () => (await lib.latch(visit))[3] === 1, 'the sorting intro after a tap');
+    await visit.tap(500, 720 + lib.BAR);
+    await poll(5, async () => (await lib.latch(visit))[3] === 2, 'the sorting game after a tap');
+    await visit.evaluate(() => window.vorankaFigures.pace(9));
+    // The first item, where its element lies, once it is well in sight.
+    const item = await poll(10, () => visit.evaluate(() => {
+      const element = document.querySelector('#targets button[data-target^="item-"]');
+      const box = element && element.getBoundingClientRect();
+      return box && box.top > 150 && [element.dataset.target, element.getAttribute('aria-label'), box.x + box.width / 2, box.y + box.height / 2];
+    }), 'an item falling');
+    const [id, name, x, y] = item;
+    await visit.tap(x, y + 2);
+    await poll(5, async () => !(await access(visit)).targets.some(([t]) => t === id), 'the item taken');
+    const drop = { 1: [98, 312], 2: [104, 552], 3: [909, 320], 4: [914, 559] }[BIN_OF[name]];
+    await visit.tap(drop[0], drop[1] + lib.BAR);
+    await poll(5, async () => !(await lib.latch(visit))[2], 'the item dropped');
+    await lib.sleep(200);
+    const after = await access(visit);
+    assert.equal(after.status, '', `a wrong drop said: ${after.status}`);
+    assert.ok(after.targets.some(([t]) => t.startsWith('bin-')) && after.targets.some(([t]) => t === 'spat'), 'the game goes on');
+  });
+});
+
+test('Prístupný režim at tempo 10: the ticks come ten times slower, about 270 ms apart', async () => {
+  await visiting(real.url + '?pristupne&tempo=10', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await poll(10, () => visit.evaluate(() => window.vorankaFigures.tickAt.length >= 8), 'eight ticks');
+    const at = await visit.evaluate(() => window.vorankaFigures.tickAt.slice(-7));
+    const gaps = at.slice(1).map((t, i) => t - at[i]).sort((p, q) => p - q);
+    const median = gaps[Math.floor(gaps.length / 2)];
+    assert.ok(median >= 265 && median <= 300, `ticks ${gaps.map(Math.round).join(', ')} ms apart`);
+  });
+});

@@ -203,7 +203,9 @@ const COUNT_TONES = () => {
 };
 
 // WebDriver's key values.
-const KEYS = { Tab: '\uE004', Enter: '\uE007' };
+// WebDriver's code points for the keys the tests press by name; any other key is its character.
+const KEYS = { Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', ArrowRight: '\uE014', ArrowLeft: '\uE012' };
+const keyValue = (name) => KEYS[name] || name;
 
 // Input through WebDriver actions (BiDi or classic: the same form), given a function that
 // performs a list of action sources.
@@ -226,7 +228,12 @@ function actionInput(perform) {
     pen: {
       tap: (x, y) => pointer('pen', 'pen', [to(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     },
-    key: (name) => perform([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: KEYS[name] }, { type: 'keyUp', value: KEYS[name] }] }]),
+    // A key by name, with Shift held for "Shift+NAME".
+    key: (name) => {
+      const keys = name.split('+').map(keyValue);
+      const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...keys.reverse().map((value) => ({ type: 'keyUp', value }))];
+      return perform([{ type: 'key', id: 'keyboard', actions }]);
+    },
   };
 }
 

@@ -254,7 +254,11 @@
     focusId = state.focus;
     const focus = elements.get(focusId);
     if (focus && hadFocus && document.activeElement !== focus) focus.focus({ preventScroll: true });
-    if (state.say.length) status.textContent = state.say.join(' ');
+    // The same words again are a change too, so that a screen reader says them again.
+    if (state.say.length) {
+      const words = state.say.join(' ');
+      status.textContent = status.textContent === words ? words + '\u00a0' : words;
+    }
   }
 
   if (accessible) {
