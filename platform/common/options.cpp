@@ -1,6 +1,7 @@
 #include "platform/common/options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace voranka {
 
@@ -57,6 +58,13 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (options.accessible) options.tempo = tempo.value_or(DefaultTempo);
+  return options;
+}
+
+Options DesktopOptions(const std::vector<std::string>& args) {
+  Options options = ParseCommandLine(args);
+  if (const char* interval = std::getenv("VORANKA_TEST_INTERVAL"); interval && *interval)
+    options.testInterval = static_cast<std::uint32_t>(std::strtoul(interval, nullptr, 10));
   return options;
 }
 

@@ -21,10 +21,12 @@ struct Options {
   int tempo = 1;
   bool help = false;
   std::string error;  // what was wrong with the command line, in Slovak; "" when nothing
+  // For the real-window tests that play whole games: the ticks this many milliseconds apart.
+  std::uint32_t testInterval = 0;
 
   // The pacer's interval: the game's own 27 ms, times the tempo.
   std::uint32_t interval() const {
-    return FramePacer::Interval * static_cast<std::uint32_t>(tempo);
+    return testInterval ? testInterval : FramePacer::Interval * static_cast<std::uint32_t>(tempo);
   }
 };
 
@@ -34,6 +36,10 @@ std::optional<int> ParseTempo(std::string_view text);
 // The desktop programs' command line, without the program's name: --pristupne, --tempo N (or
 // --tempo=N, which also turns the accessible mode on), --help.
 Options ParseCommandLine(const std::vector<std::string>& args);
+
+// The desktop programs' options: their command line, and for the real-window tests the pace in
+// the environment's VORANKA_TEST_INTERVAL (milliseconds between ticks).
+Options DesktopOptions(const std::vector<std::string>& args);
 
 // The web page's address query, such as "?pristupne&tempo=3": a tempo that cannot be read is the
 // default one, as a page cannot complain.

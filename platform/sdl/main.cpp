@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   const voranka::Options options =
-      voranka::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+      voranka::DesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
     std::fprintf(stderr, "voranka: %s\n\n%s", options.error.c_str(), voranka::CommandLineHelp);
     return 2;

@@ -297,7 +297,7 @@ async function tabTo(visit, id) {
       await visit.key('Tab');
       continue;
     }
-    for (let step = 0; step < Math.abs(to - from); step++) await visit.key(to > from ? 'Tab' : 'Shift+Tab');
+    await visit.keys(...Array(Math.abs(to - from)).fill(to > from ? 'Tab' : 'Shift+Tab'));
   }
   assert.fail(`Tab never reached ${id}: ${JSON.stringify(await access(visit))}`);
 }
@@ -305,6 +305,7 @@ async function tabTo(visit, id) {
 test('Prístupný režim with the keyboard alone: the memory game to the empty table, each pair\'s line in the ' +
   'status region; the sorting game won, a wrong drop said with its container; no pointer report at all', async () => {
   await visiting(probed.url + '?pristupne', {}, async (visit) => {
+    const started = Date.now();
     await lib.firstFrame(visit);
     await visit.evaluate(() => window.vorankaFigures.pace(4)); // a tick every 4 ms: whole games in seconds
     await tabTo(visit, 'pexeso');
@@ -332,6 +333,7 @@ test('Prístupný režim with the keyboard alone: the memory game to the empty t
       left.splice(left.indexOf(b), 1);
     }
     assert.deepEqual((await access(visit)).targets.map(([id]) => id), ['nova-hra', 'spat'], 'the empty table');
+    console.log(`${ENGINE}: the memory game cleared with keys in ${Math.round((Date.now() - started) / 1000)} s`);
 
     await tabTo(visit, 'spat');
     await visit.key('Enter');
@@ -365,6 +367,7 @@ test('Prístupný režim with the keyboard alone: the memory game to the empty t
       return false;
     }, 'the sorting game to its end');
     assert.match(end.status, /VYHRALI STE/, 'the sorting game won');
+    console.log(`${ENGINE}: the sorting game won with keys in ${Math.round((Date.now() - started) / 1000)} s from the start`);
     const posted = await visit.evaluate(() => window.posted.map((m) => m.type));
     assert.deepEqual(posted.filter((type) => ['move', 'down', 'up'].includes(type)), [], 'pointer reports');
   });

@@ -228,11 +228,16 @@ function actionInput(perform) {
     pen: {
       tap: (x, y) => pointer('pen', 'pen', [to(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     },
-    // A key by name, with Shift held for "Shift+NAME".
-    key: (name) => {
-      const keys = name.split('+').map(keyValue);
-      const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...keys.reverse().map((value) => ({ type: 'keyUp', value }))];
+    // Keys by name, one after the other in one go, with Shift held for "Shift+NAME".
+    keys(...names) {
+      const actions = names.flatMap((name) => {
+        const keys = name.split('+').map(keyValue);
+        return [...keys.map((value) => ({ type: 'keyDown', value })), ...keys.reverse().map((value) => ({ type: 'keyUp', value }))];
+      });
       return perform([{ type: 'key', id: 'keyboard', actions }]);
+    },
+    key(name) {
+      return this.keys(name);
     },
   };
 }
@@ -300,6 +305,9 @@ async function launchChromium() {
           },
         },
         key: (name) => page.keyboard.press(name),
+        async keys(...names) {
+          for (const name of names) await page.keyboard.press(name);
+        },
         goto: (address) => page.goto(address),
         reload: () => page.reload(),
         async nextPage() {

@@ -853,7 +853,8 @@ case_access() {
 
   local seed=4242 deal
   read -r -a deal <<<"$("$TOOL" deal $seed)"
-  GAME_ARGS="--pristupne --tempo 1" start_game "$WORK/game" VORANKA_SEED=$seed
+  # The ticks three times as fast as the game's own, so that a whole memory game takes seconds.
+  GAME_ARGS="--pristupne" start_game "$WORK/game" VORANKA_SEED=$seed VORANKA_TEST_INTERVAL=9
   point 700 100
   expect_shows 5 100 100 "$C0" "the first frame"
   keys Tab
@@ -875,7 +876,7 @@ case_access() {
     focus_to "$(index_of "$a")" "$(index_of "$b")"
     keys Return
     read -r x y <<<"$(card_at "$a")"
-    sleep 2.5  # turning, the pause with both open, turning back: about 110 ticks
+    sleep 0.9  # turning, the pause with both open, turning back: about 110 ticks
     expect_shows 8 "$x" "$y" "$table" "the pair of slots $a and $b gone"
     # The focus goes to the first card after the pair that is left, or the button after them.
     local after=${#left[@]}
@@ -920,9 +921,9 @@ case_access() {
   [ "$(count_colour 10 228 1000 420 FA6464)" = 0 ] || fail "keys: a hint after the drop"
 
   # The second item (lane 3): a click takes it, the next click drops it on its container.
-  local ground y3
+  local ground y3 t3
   ground=$(colour 20)
-  poll 20 eval 'snap; y3=$(top_row 575 "$ground"); [ -n "$y3" ] && [ "$y3" -gt 0 ] && [ "$y3" -lt 500 ]' ||
+  poll 20 eval 't3=$(now_ms); snap; y3=$(top_row 575 "$ground"); [ -n "$y3" ] && [ "$y3" -gt 0 ] && [ "$y3" -lt 400 ]' ||
     fail "no second item in lane 3"
   item=$(pixels 575 $((y3 + 50)))
   picture=$(picture_of "$item" 22 34)
@@ -933,7 +934,8 @@ case_access() {
     32 | 33 | 34) drop="909 320" ;;
     *) drop="914 559" ;;
   esac
-  point 568 $((y3 + 60))
+  # Where it has fallen to since, at 111 ticks a second.
+  point 568 $((y3 + 40 + ($(now_ms) - t3) * 111 / 1000))
   click
   point 500 150
   expect_shows 2 500 150 "$item" "the item carried with no button held"
