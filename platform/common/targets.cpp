@@ -63,15 +63,10 @@ std::string CardName(const MemoryState& m, int slot) {
 }  // namespace
 
 Target::Target(Kind kind, std::string id, OpenBox box, std::string name, int number)
-    : kind(kind),
-      id(std::move(id)),
-      left(box.left),
-      top(box.top),
-      right(box.right),
-      bottom(box.bottom),
-      closed(false),
-      name(std::move(name)),
-      number(number) {}
+    : Target(kind, std::move(id), ClosedBox{box.left, box.top, box.right, box.bottom},
+             std::move(name), number) {
+  closed = false;
+}
 
 Target::Target(Kind kind, std::string id, ClosedBox box, std::string name, int number)
     : kind(kind),

@@ -76,14 +76,7 @@ async function serve(root) {
 }
 
 // One visitor, who leaves again whatever the test's outcome.
-async function visiting(url, options, body) {
-  const visit = await browser.visit(url, options);
-  try {
-    return await body(visit);
-  } finally {
-    await visit.close().catch(() => {});
-  }
-}
+const visiting = (url, options, body) => lib.visiting(browser, url, options, body);
 
 // Polls a probe of the page that may be navigating away: an evaluation the navigation cuts off is
 // a no.

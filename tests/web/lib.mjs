@@ -467,6 +467,16 @@ async function launchWebkit() {
   };
 }
 
+// One visitor of `browser`, who leaves again whatever the test's outcome.
+export async function visiting(browser, url, options, body) {
+  const visit = await browser.visit(url, options);
+  try {
+    return await body(visit);
+  } finally {
+    await visit.close().catch(() => {});
+  }
+}
+
 // ---- What the page tells its tests (page.js: window.vorankaFigures).
 
 export const firstFrame = (visit, timeout = 15) =>

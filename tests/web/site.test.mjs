@@ -49,14 +49,7 @@ async function serve(root, options) {
 const ref = (name) => lib.readPng(path.join(work, 'ref', name + '.png'));
 
 // One visitor, who leaves again whatever the test's outcome.
-async function visiting(url, options, body) {
-  const visit = await browser.visit(url, options);
-  try {
-    return await body(visit);
-  } finally {
-    await visit.close().catch(() => {});
-  }
-}
+const visiting = (url, options, body) => lib.visiting(browser, url, options, body);
 
 // A copy of the site whose page first runs `script`, as a browser of another make would be.
 function siteWith(name, script) {
