@@ -31,6 +31,15 @@ void Event(std::vector<std::uint8_t>& script, int kind, int x = 0, int y = 0) {
   script.push_back(static_cast<std::uint8_t>((y + 100) / 4));
 }
 
+// A key of the accessible mode, as the fuzzer reads it off an event's x.
+void KeyEvent(std::vector<std::uint8_t>& script, voranka::Key key) {
+  int step = 0;
+  while (((step * 5 - 100) % 8 + 8) % 8 != static_cast<int>(key)) ++step;
+  script.push_back(static_cast<std::uint8_t>(voranka::testing::PlayerEvent::Key));
+  script.push_back(static_cast<std::uint8_t>(step));
+  script.push_back(0);
+}
+
 void Click(std::vector<std::uint8_t>& s, int x, int y, int ticks = 1) {
   using E = voranka::testing::PlayerEvent;
   Event(s, E::Move, x, y);
@@ -126,7 +135,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<std::uint8_t> memory, sorting, failing;
+  // Each script opens with its mode: 0 the default game, 1 the accessible mode.
+  std::vector<std::uint8_t> memory{0}, sorting{0}, failing{0}, accessible{1};
   Event(failing, E::FailingTick);
   Event(failing, E::Focus);
   Event(failing, E::Tick);
@@ -144,9 +154,39 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 200; ++i) Event(sorting, E::Tick);
   Click(sorting, 453, 150, 20);
   Click(sorting, 900, 47);
+  // The accessible mode: into the memory game by keys, a card turned, back by a tap; into the
+  // sorting game by taps, an item taken by a key and dropped by a digit, another by two taps.
+  using voranka::Key;
+  Event(accessible, E::Tick);
+  for (Key key : {Key::Next, Key::Activate}) KeyEvent(accessible, key);
+  for (int i = 0; i < 3; ++i) Event(accessible, E::Tick);
+  for (Key key : {Key::Activate, Key::Next, Key::Activate}) KeyEvent(accessible, key);
+  for (int i = 0; i < 100; ++i) Event(accessible, E::Tick);
+  for (int xy : {0, 1}) {
+    Event(accessible, E::Move, xy ? 500 : 60, xy ? 545 : 725);
+    Event(accessible, E::PressTouch);
+    Event(accessible, E::ReleaseTouch);
+    Event(accessible, E::Tick);
+  }
+  Event(accessible, E::Move, 520, 722);
+  Event(accessible, E::PressLeft);
+  Event(accessible, E::ReleaseLeft);
+  for (int i = 0; i < 200; ++i) Event(accessible, E::Tick);
+  for (Key key : {Key::Previous, Key::Previous, Key::Drop2, Key::Pause, Key::Pause})
+    KeyEvent(accessible, key);
+  for (int i = 0; i < 100; ++i) Event(accessible, E::Tick);
+  Event(accessible, E::Move, 453, 200);
+  Event(accessible, E::PressTouch);
+  Event(accessible, E::ReleaseTouch);
+  Event(accessible, E::Tick);
+  Event(accessible, E::Move, 98, 312);
+  Event(accessible, E::PressTouch);
+  Event(accessible, E::ReleaseTouch);
+  Event(accessible, E::Tick);
   Write(dir / "game" / "memory", memory);
   Write(dir / "game" / "sorting", sorting);
   Write(dir / "game" / "failing", failing);
-  std::printf("%d bitmap seeds, 3 game seeds in %s\n", n, dir.c_str());
+  Write(dir / "game" / "accessible", accessible);
+  std::printf("%d bitmap seeds, 4 game seeds in %s\n", n, dir.c_str());
   return 0;
 }

@@ -1,10 +1,12 @@
-// A long run of seeded random input over all four screens: voranka_soak TICKS [SEED].
+// A long run of seeded random input over all four screens: voranka_soak TICKS [SEED] [--pristupne].
 // The run's invariants hold after every tick, and the heap does not grow after the first 10,000
-// ticks. Prints what it played and the heap's size; exits non-zero on any fault.
+// ticks. In the accessible mode, keys and a finger's taps come beside the mouse. Prints what it
+// played and the heap's size; exits non-zero on any fault.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "platform/common/fonts.h"
 #include "tests/player.h"
@@ -75,15 +77,16 @@ struct Aim {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: voranka_soak TICKS [SEED]\n");
+  if (argc < 2 || argc > 4 || (argc == 4 && std::string(argv[3]) != "--pristupne")) {
+    std::fprintf(stderr, "usage: voranka_soak TICKS [SEED] [--pristupne]\n");
     return 2;
   }
   const std::int64_t total = std::atoll(argv[1]);
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1u;
+  const bool accessible = argc > 3;
   voranka::testing::TempDir folder;
   voranka::testing::WriteFixturePictures(folder.path());
-  voranka::testing::Player player(folder.path(), voranka::FindFontFile);
+  voranka::testing::Player player(folder.path(), voranka::FindFontFile, accessible);
   Aim aim{std::mt19937(seed)};
   const auto start = std::chrono::steady_clock::now();
   constexpr std::int64_t Settled = 10000;
@@ -104,13 +107,19 @@ int main(int argc, char** argv) {
     for (int i = 0; i < inputs; ++i) {
       PlayerEvent event{PlayerEvent::Move};
       const int roll = aim.between(0, 99);
-      if (roll < 50) {
+      if (accessible && roll < 25) {
+        event = {PlayerEvent::Key, aim.between(0, 15) ? aim.between(0, 6) : 7};  // pauses rarely
+      } else if (roll < 50) {
         aim.next(player.game);
         event = {PlayerEvent::Move, aim.x, aim.y};
       } else if (roll < 70) {
-        event.kind = aim.between(0, 4) ? PlayerEvent::PressLeft : PlayerEvent::PressOther;
+        event.kind = accessible && aim.between(0, 2) == 0 ? PlayerEvent::PressTouch
+                     : aim.between(0, 4)                  ? PlayerEvent::PressLeft
+                                                          : PlayerEvent::PressOther;
       } else if (roll < 99) {
-        event.kind = aim.between(0, 4) ? PlayerEvent::ReleaseLeft : PlayerEvent::ReleaseOther;
+        event.kind = accessible && aim.between(0, 2) == 0 ? PlayerEvent::ReleaseTouch
+                     : aim.between(0, 4)                  ? PlayerEvent::ReleaseLeft
+                                                          : PlayerEvent::ReleaseOther;
       } else {
         event.kind = PlayerEvent::Focus;  // lost now, and regained at the next such roll
       }

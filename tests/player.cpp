@@ -99,8 +99,8 @@ std::string InvariantChecker::afterTick(const Game& game, int flips, bool failed
   return "";
 }
 
-Player::Player(const std::filesystem::path& root, FontFinder fonts)
-    : game(host, std::move(fonts), root), root_(root) {
+Player::Player(const std::filesystem::path& root, FontFinder fonts, bool accessible)
+    : game(host, std::move(fonts), root), root_(root), input_(game, {accessible, true}) {
   host.keepLast = false;
 }
 
@@ -112,39 +112,50 @@ std::string Player::tick() {
   } catch (const GameError&) {
     failed = true;
   }
+  input_.ticked();
   ++ticks;
   if (!failed) ++screenTicks[game.ScreenState & 3];
-  return checker_.afterTick(game, host.flips - before, failed);
+  std::string broken = checker_.afterTick(game, host.flips - before, failed);
+  // The accessible mode never leaves a press latched that it is not holding for a reason.
+  if (broken.empty() && input_.accessible() && game.MousePressed && !input_.latched())
+    broken = "the accessible mode left a press latched";
+  return broken;
 }
 
 std::string Player::apply(const PlayerEvent& e) {
   const auto inside = [](std::int32_t x, std::int32_t y) {
     return Within(x, 0, SurfaceWidth - 1) && Within(y, 0, SurfaceHeight - 1);
   };
-  using B = PointerFilter::Button;
+  using B = Input::Button;
+  const Point at{x_, y_};
   switch (e.kind) {
     case PlayerEvent::Move:
       x_ = e.x;
       y_ = e.y;
-      if (filter_.move(inside(x_, y_))) game.DXDraw1MouseMove(x_, y_);
+      input_.move(Device::Mouse, 0, {x_, y_}, inside(x_, y_));
       break;
     case PlayerEvent::PressLeft:
     case PlayerEvent::PressOther:
+    case PlayerEvent::PressTouch:
       if (!focused_ || !inside(x_, y_)) break;
-      filter_.press(e.kind == PlayerEvent::PressLeft ? B::Left : B::Other);
-      game.DXDraw1MouseDown();
+      input_.press(e.kind == PlayerEvent::PressTouch ? Device::Touch : Device::Mouse, 0,
+                   e.kind == PlayerEvent::PressOther ? B::Other : B::Left, at);
       break;
     case PlayerEvent::ReleaseLeft:
     case PlayerEvent::ReleaseOther:
-      if (filter_.release(e.kind == PlayerEvent::ReleaseLeft ? B::Left : B::Other, inside(x_, y_)))
-        game.DXDraw1MouseUp();
+    case PlayerEvent::ReleaseTouch:
+      input_.release(e.kind == PlayerEvent::ReleaseTouch ? Device::Touch : Device::Mouse, 0,
+                     e.kind == PlayerEvent::ReleaseOther ? B::Other : B::Left, at, inside(x_, y_));
+      break;
+    case PlayerEvent::Key:
+      if (focused_) input_.key(static_cast<Key>(((e.x % 8) + 8) % 8));
       break;
     case PlayerEvent::Tick:
-      if (focused_) return tick();
+      if (focused_ && !input_.paused()) return tick();
       break;
     case PlayerEvent::Focus:
       focused_ = !focused_;
-      if (!focused_) filter_.lose();
+      if (!focused_) input_.lose();
       break;
     case PlayerEvent::FailingTick: {
       if (game.AssetsLoaded || !focused_) break;

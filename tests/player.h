@@ -1,13 +1,14 @@
-// A game played from a stream of events, the way the desktop platform feeds it (pointer filter,
-// focus, failed first ticks), with the run's invariants checked after every tick. The fuzzer that
-// drives the game from bytes and the long soak both play through it.
+// A game played from a stream of events, the way the desktop platform feeds it (the common Input,
+// in the default or the accessible mode; focus; failed first ticks), with the run's invariants
+// checked after every tick. The fuzzer that drives the game from bytes and the long soak both play
+// through it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
-#include "platform/common/pointer.h"
+#include "platform/common/input.h"
 #include "shell/game.h"
 #include "tests/harness.h"
 
@@ -40,7 +41,11 @@ struct PlayerEvent {
     Tick,         // a tick is due; none runs without the focus
     Focus,        // the focus goes, or comes back
     FailingTick,  // before the pictures are in: a tick whose loading fails
+    PressTouch,   // a finger touches where the pointer is
+    ReleaseTouch,
+    Key,  // a key of the accessible mode: x modulo 8 picks it
   };
+  static constexpr int Kinds = 11;
   Kind kind;
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -49,7 +54,7 @@ struct PlayerEvent {
 class Player {
  public:
   // The game reads its pictures from root/obr; a failing tick takes them away for its duration.
-  Player(const std::filesystem::path& root, FontFinder fonts);
+  Player(const std::filesystem::path& root, FontFinder fonts, bool accessible = false);
 
   // Applies one event; returns "" or the invariant a tick broke.
   std::string apply(const PlayerEvent& event);
@@ -65,7 +70,7 @@ class Player {
   std::string tick();
 
   std::filesystem::path root_;
-  PointerFilter filter_;
+  Input input_;
   bool focused_ = true;
   std::int32_t x_ = 0, y_ = 0;  // the pointer, in window pixels
   InvariantChecker checker_;

@@ -2,7 +2,8 @@
 # The hardening stage of ./test: the peak memory over hostile pictures, valgrind over the bitmap
 # tests and their malformed matrix, then a clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer for the fuzzers (the bitmap loader for FUZZ_SECONDS, 60 by default;
-# the whole game for a third of that) and the soak (SOAK_TICKS ticks, 100000 by default).
+# the whole game for a third of that) and the soak (SOAK_TICKS ticks, 100000 by default, and half as
+# many in the accessible mode).
 # Expects ./test's release build in build/ and the pictures in obr/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,3 +36,4 @@ mkdir -p build-fuzz/corpus/bitmap build-fuzz/corpus/game
 (cd build-fuzz && fuzz/voranka_fuzz_game -max_len=3000 -max_total_time=$((FUZZ_SECONDS / 3)) \
   -print_final_stats=1 corpus/game seeds/game 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE|after')
 build-fuzz/fuzz/voranka_soak "$SOAK_TICKS"
+build-fuzz/fuzz/voranka_soak $((SOAK_TICKS / 2)) 2 --pristupne

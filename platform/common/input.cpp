@@ -190,7 +190,7 @@ bool Input::key(Key key) {
   if (!mode_.accessible) return false;
   if (key == Key::Pause) {
     paused_ = !paused_;
-    announcements_.push_back(paused_ ? "Hra stojí." : "Hra pokračuje.");
+    say(paused_ ? "Hra stojí." : "Hra pokračuje.");
     return true;
   }
   if (paused_) return false;
@@ -346,7 +346,7 @@ void Input::announce() {
     const MemoryState& m = game_.memory;
     // A pair left the table in this tick: its line starts.
     if (m.MessageIndex >= 0 && m.MessageTicks == 0 && m.MessageIndex != heardMessage_)
-      announcements_.push_back(Trimmed(ContainerMessages[static_cast<size_t>(m.MessageIndex)]));
+      say(Trimmed(ContainerMessages[static_cast<size_t>(m.MessageIndex)]));
     heardMessage_ = m.MessageTicks == 0 ? m.MessageIndex : -1;
   } else {
     heardMessage_ = -1;
@@ -363,12 +363,19 @@ void Input::announce() {
     if (s.HintBin >= 1 && s.HintBin <= 4 && s.HintTicks == 1)
       text = std::string("PATRÍ SEM: ") + ContainerName(s.HintBin) + ". ";
     text += "CHYBY: " + std::to_string(s.ErrorCount) + " /3";
-    announcements_.push_back(text);
+    say(text);
     heardErrors_ = s.ErrorCount;
   }
   const bool ended = s.lost() || s.won();
-  if (ended && !heardEnd_) announcements_.push_back(s.lost() ? "PREHRALI STE" : "VYHRALI STE");
+  if (ended && !heardEnd_) say(s.lost() ? "PREHRALI STE" : "VYHRALI STE");
   heardEnd_ = ended;
+}
+
+// Kept for whoever reads them; a platform that never does keeps only the last few.
+void Input::say(std::string text) {
+  constexpr size_t Kept = 16;
+  if (announcements_.size() == Kept) announcements_.erase(announcements_.begin());
+  announcements_.push_back(std::move(text));
 }
 
 std::vector<std::string> Input::takeAnnouncements() {

@@ -91,6 +91,9 @@ class Input {
   bool activate(const std::string& id);
   // Whether the game is paused by the Pause key: the platform runs no tick meanwhile.
   bool paused() const { return paused_; }
+  // Whether the accessible mode keeps the latch pressed: a press it told the game of and has not
+  // released yet, or an item carried with no button held.
+  bool latched() const { return pending_.has_value() || carried_; }
 
   const TargetList& targets() const { return targets_; }
   // The focused target's id, or "" when none is focused.
@@ -114,6 +117,7 @@ class Input {
   void aim();
   void followTargets();
   void announce();
+  void say(std::string text);
   void paintRing(Surface& surface);
   const Target* focusedTarget() const { return targets_.find(focus_); }
 
