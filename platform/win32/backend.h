@@ -39,6 +39,7 @@
 #include "platform/common/input.h"
 #include "platform/common/placement.h"
 #include "platform/common/scaled.h"
+#include "platform/common/windows_rules.h"
 #include "platform/win32/windows_api.h"
 #include "shell/game.h"
 #include "shell/host.h"
@@ -67,6 +68,9 @@ class Backend final : public Host {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void place();
+  void placeAgain();
+  void keepOnScreen();
+  SIZE sizeAt(int dpi) const;
   void moveTo(Rect client, int dpi);
   Borders bordersAt(int dpi) const;
   void updateView();
@@ -94,6 +98,8 @@ class Backend final : public Host {
   Rect view_{0, 0, SurfaceWidth, SurfaceHeight};
   SIZE held_{0, 0};  // the outer size the sizing frame is held at
   int dpi_ = StandardDpi;
+  bool moving_ = false;  // the user drags the window (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE)
+  std::uint32_t wake_ = WakeMask(false);  // the kinds of message that end the loop's wait
 
   FramePacer pacer_;
   bool fineTimer_ = false;  // timeBeginPeriod(1) in force

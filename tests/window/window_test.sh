@@ -595,6 +595,17 @@ picture_of() {
   done
 }
 
+# container_of PICTURE: the centre of the drop box and the hint's place of the container where an
+# item picture belongs.
+container_of() {
+  case $1 in
+    29 | 30 | 31) echo "98 312 55 357" ;;
+    22 | 23 | 24 | 25) echo "104 552 59 596" ;;
+    32 | 33 | 34) echo "909 320 823 352" ;;
+    *) echo "914 559 828 588" ;;
+  esac
+}
+
 # The memory button opens the table; two clicks open two cards, which turn back after the pause.
 case_memory() {
   start_x 1600x1000
@@ -814,6 +825,70 @@ case_partial() {
     fail "$differ pixels on the screen differ from the game's last frame (see $WORK/difference.png)"
   fi
   note "partial: after play the screen equals the game's last frame, pixel for pixel"
+}
+
+# A finger's and a pen's taps on Windows, which sends the mouse messages it makes of a tap in one
+# burst once the finger lifts, marked as a pen's or a finger's in their extra information: each
+# tap acts, kept for the tick after it. The same burst from the mouse is a click between two
+# ticks, lost as it always was. A finger held on a falling item drags it into its container. The
+# window turns off press and hold, which would make a held finger a right click, and flicks.
+case_touch() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  local gestures
+  gestures=$(probe gestures)
+  [ "$gestures" = 0x10001 ] || fail "the window's answer to the gesture query: $gestures"
+  expect_shows 5 100 100 "$C0" "the first frame"
+
+  # tap_on DEVICE X Y: a tap's burst at the client position (X, Y).
+  tap_on() { probe tap $((CX + $2)) $((CY + $3)) "$1" || fail "no $1 tap sent"; }
+  tap_on mouse 500 300
+  expect_shows 3 100 100 "$C2" "the memory button lit by the mouse's burst"
+  sleep 0.5
+  expect_shows 1 20 20 "$C2" "a mouse click in one burst is lost"
+
+  local table back face
+  table=$(colour 3)
+  back=$(colour 18)
+  tap_on touch 500 300
+  expect_shows 3 20 20 "$table" "a finger's tap on the memory button"
+  expect_shows 1 98 345 "$back" "the first card face down"
+  tap_on pen 98 345
+  poll 3 eval 'snap; face=$(pixels 98 345); [ -n "$(picture_of "$face" 6 17)" ]' ||
+    fail "a pen's tap did not turn the first card: $(pixels 98 345)"
+  tap_on touch 60 720
+  expect_shows 3 20 20 "$C0" "a finger's tap on the back button"
+  tap_on pen 500 550
+  expect_shows 3 20 20 "$(colour 4)" "a pen's tap on the sorting button"
+  tap_on touch 500 720
+  expect_shows 3 20 20 "$(colour 20)" "a finger's tap on the start button"
+
+  # A finger held on the first item of lane 2 and moved onto its container: taken a good way
+  # down the item, which falls on while Wine starts the probe.
+  local ground y=
+  ground=$(colour 20)
+  wait_lane2_item 20 10
+  local t=$(now_ms) item picture
+  item=$(pixels 460 $((y + 50)))
+  picture=$(picture_of "$item" 22 34)
+  [ -n "$picture" ] || fail "the item's colour $item is no item picture's"
+  local dropX dropY hintX hintY
+  read -r dropX dropY hintX hintY <<<"$(container_of "$picture")"
+  snap
+  local errors0
+  errors0=$(count_colour 42 42 200 34 965032)
+  local now_y=$((y + ($(now_ms) - t) * 37 / 1000))
+  probe drag $((CX + 453)) $((CY + now_y + 90)) $((CX + dropX)) $((CY + dropY)) touch ||
+    fail "no drag sent"
+  sleep 0.3
+  snap
+  [ -z "$(top_row 460 "$ground")" ] || fail "the item is still in lane 2: the finger did not take it"
+  [ "$(count_colour "$hintX" "$hintY" 160 36 FA6464)" = 0 ] || fail "a hint after the finger's drop"
+  [ "$(count_colour 42 42 200 34 965032)" = "$errors0" ] || fail "an error after the finger's drop"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "touch: finger and pen taps in one burst act, the mouse's is lost; a finger dragged picture $picture into its container"
 }
 
 # prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file
