@@ -891,6 +891,44 @@ case_touch() {
   note "touch: finger and pen taps in one burst act, the mouse's is lost; a finger dragged picture $picture into its container"
 }
 
+# Started from another folder than its own (a shortcut with an empty "Start in", a batch file on a
+# network share): where that folder has no obr, the program reads the pictures beside itself, and
+# an error names that folder; a folder with an obr of its own still comes first.
+case_elsewhere() {
+  start_x 1600x1000
+  local program="$WORK/Školské hry"
+  mkdir -p "$program" "$WORK/elsewhere"
+  cp "$VORANKA" "$program/"
+  [ -d "$(dirname "$VORANKA")/fonts" ] && cp -r "$(dirname "$VORANKA")/fonts" "$program/"
+  fixtures "$program"
+  VORANKA="$program/voranka.exe"
+
+  start_game "$WORK/elsewhere"
+  expect_shows 5 100 100 "$C0" "the menu, from the pictures beside the program"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
+
+  # The working directory's own obr, with a broken picture, comes first.
+  fixtures "$WORK/own"
+  echo "not a bitmap" >"$WORK/own/obr/5.bmp"
+  NO_FOCUS=1 start_game "$WORK/own"
+  poll 10 eval '[ -n "$(named Error)" ]' || fail "no error box for the working directory's picture"
+  errors | grep -qx 'Bitmap image is not valid' || fail "not the working directory's picture: $(errors)"
+  ends_cleanly wmclose "the error box"
+
+  # A picture missing beside the program: the error names it with the program's folder, as
+  # Windows names it (Wine's drive Z: is the root of the build machine).
+  rm "$program/$(picture_name 7 | tr '\\' /)"
+  NO_FOCUS=1 start_game "$WORK/elsewhere"
+  poll 10 eval '[ -n "$(named Error)" ]' || fail "no error box for the program's picture"
+  local shown
+  shown="Cannot open file Z:$(tr / '\\' <<<"$program")\\$(picture_name 7)"
+  errors | grep -qxF "$shown" || fail "the error does not name the folder: $(errors), not $shown"
+  ends_cleanly wmclose "the error box"
+  note "elsewhere: pictures read beside the program, the working directory's first, the folder named in the error"
+}
+
 # prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file
 # under drive_c with its size and time. Left out is what Wine itself renews in every session, the
 # same for any program: the times it stamps on keys, its list of the host's fonts and its
