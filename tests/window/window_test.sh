@@ -587,6 +587,99 @@ scaled_frame_reached() {
   expect_shows 3 20 20 "$(colour 4)" "the sorting intro after a click on the scaled button"
 }
 
+# The display or its usable area changes while the game runs (a projector plugged in, a panel
+# added): the window is placed again by the rule it was placed by at start-up, wholly on the
+# screen, and every button is reached. On Linux a panel with a strut takes the bottom 400 rows of
+# the X screen (the window manager's _NET_WORKAREA changes) and goes again. Under Wine, in a
+# virtual desktop, whose size the display settings change as a real display's: the display shrinks
+# to 1024 x 768 (WM_DISPLAYCHANGE); then the window, put partly off the screen by another program,
+# is told that the work area changed (WM_SETTINGCHANGE), and dragged partly off it by its caption.
+case_display() {
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    display_under_wine
+    return
+  fi
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  geometry
+  [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
+  "$TOOL" panel 400 &
+  BLANK_PID=$!
+  on_usable() { geometry && [ "$FY" -ge 0 ] && [ $((CY + CH)) -le 600 ] && [ "$CW" -lt 1022 ]; }
+  poll 10 on_usable || fail "the window was not placed again above the panel: $CW x $CH at ($CX, $CY)"
+  poll 5 settled || fail "the window did not settle"
+  scaled_frame_reached
+  local small="$CW x $CH at ($CX, $CY)"
+  kill "$BLANK_PID"
+  wait "$BLANK_PID" 2>/dev/null
+  BLANK_PID=
+  poll 10 eval 'geometry && [ "$CW x $CH" = "1022 x 760" ]' ||
+    fail "the window did not grow again once the panel went: $CW x $CH"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "display: placed again at $small above a panel, and at full size once it went"
+}
+
+# where_by_probe: the window's frame and client area as Windows tells them, in the virtual
+# desktop's pixels, which are the X screen's: FX FY FW FH, CX CY CW CH.
+where_by_probe() {
+  local answer
+  answer=$(probe where) || return 1
+  read -r _ FX FY FW FH _ CX CY CW CH <<<"$answer"
+  [ -n "$CH" ]
+}
+
+# wholly_on W H: the whole frame lies on a screen of W x H.
+wholly_on() { where_by_probe && [ "$FX" -ge 0 ] && [ "$FY" -ge 0 ] && [ $((FX + FW)) -le "$1" ] && [ $((FY + FH)) -le "$2" ]; }
+
+display_under_wine() {
+  "$VORANKA_WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
+    "$VORANKA_WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000 /f \
+      >/dev/null 2>&1 || fail "cannot set up Wine's virtual desktop"
+  case_cleanup() {
+    "$VORANKA_WINE" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+    "$VORANKA_WINE" reg delete 'HKCU\Software\Wine\Explorer\Desktops' /f >/dev/null 2>&1
+  }
+  "$(dirname "$VORANKA_WINE")/wineserver" -k
+  "$(dirname "$VORANKA_WINE")/wineserver" -w
+  start_x 1600x1000 bare
+  fixtures "$WORK/game"
+  (cd "$WORK/game" && exec "$VORANKA_WINE" "$VORANKA") >"$WORK/game.out" 2>"$WORK/game.err" &
+  GAME_PID=$!
+  poll 20 where_by_probe || fail "no window titled VORANKA in the virtual desktop"
+  [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
+  # The pointer brings the virtual desktop the focus, as a click of the child's would.
+  xdotool mousemove $((CX + 100)) $((CY + 100))
+  expect_shows 10 100 100 "$C0" "the first frame"
+
+  probe display 1024 768 || fail "the display's size was not changed"
+  poll 10 eval 'wholly_on 1024 768 && [ "$CW" -lt 1022 ]' ||
+    fail "not placed again on 1024 x 768: frame $FW x $FH at ($FX, $FY)"
+  local small="$CW x $CH at ($CX, $CY)"
+  scaled_frame_reached
+
+  probe move 500 300 || fail "the window was not moved"
+  where_by_probe && [ $((FX + FW)) -gt 1024 ] || fail "the window was not put partly off the screen"
+  probe workarea 1024 768 || fail "no change of the work area"
+  poll 5 wholly_on 1024 768 || fail "not placed again when the work area changed: frame at ($FX, $FY)"
+
+  # Dragged by its caption halfway off the screen's right edge, then let go.
+  local grabX=$((FX + 40)) grabY=$(((FY + CY) / 2)) step
+  xdotool mousemove "$grabX" "$grabY" mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((grabX + step * 60)) $((grabY + step * 20))
+    sleep 0.05
+  done
+  sleep 0.3
+  where_by_probe && [ $((FX + FW)) -gt 1024 ] || fail "the drag did not take the window off the screen"
+  local off="($FX, $FY)"
+  xdotool mouseup 1
+  poll 5 wholly_on 1024 768 || fail "not kept on the screen after the drag: frame at ($FX, $FY)"
+  ends_cleanly wmclose "the display test"
+  note "display: placed again at $small on a display of 1024 x 768, again when the work area changed, and back on the screen after a drag to $off"
+}
+
 # picture_of RRGGBB FIRST LAST: the fixture picture in FIRST..LAST with that colour, or nothing.
 picture_of() {
   local k
