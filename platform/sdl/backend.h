@@ -63,6 +63,7 @@ class Backend final : public Host {
   std::uint32_t clock() const;
   // The client area's size and where the frame is shown in it.
   Rect view() const { return view_; }
+  SDL_Window* window() const { return window_; }
 
   void present(const Surface& surface) override;
   void beep() override;
