@@ -647,8 +647,11 @@ display_under_wine() {
   fixtures "$WORK/game"
   (cd "$WORK/game" && exec "$VORANKA_WINE" "$VORANKA") >"$WORK/game.out" 2>"$WORK/game.err" &
   GAME_PID=$!
-  poll 20 where_by_probe || fail "no window titled VORANKA in the virtual desktop"
-  [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
+  # Windows finds the window before it is placed and shown, too: waited for at its place.
+  poll 20 eval 'where_by_probe && [ "$CW x $CH" = "1022 x 760" ]' ||
+    fail "no window titled VORANKA of 1022 x 760 in the virtual desktop: $CW x $CH"
+  poll 5 eval 'local was="$FX $FY"; sleep 0.2; where_by_probe && [ "$FX $FY" = "$was" ]' ||
+    fail "the window did not settle"
   # The pointer brings the virtual desktop the focus, as a click of the child's would.
   xdotool mousemove $((CX + 100)) $((CY + 100))
   expect_shows 10 100 100 "$C0" "the first frame"
@@ -663,6 +666,10 @@ display_under_wine() {
   where_by_probe && [ $((FX + FW)) -gt 1024 ] || fail "the window was not put partly off the screen"
   probe workarea 1024 768 || fail "no change of the work area"
   poll 5 wholly_on 1024 768 || fail "not placed again when the work area changed: frame at ($FX, $FY)"
+  # The intro's start button is reached where the window now is.
+  point "$(client_x_for 500)" "$(client_y_for 720)"
+  click
+  expect_shows 3 20 20 "$(colour 20)" "the sorting game after a click on the start button"
 
   # Dragged by its caption halfway off the screen's right edge, then let go.
   local grabX=$((FX + 40)) grabY=$(((FY + CY) / 2)) step
