@@ -10,6 +10,12 @@ namespace voranka {
 namespace {
 // No picture file of the game comes near this; a larger file is not a picture of ours.
 constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+
+// A path as the errors show it, in UTF-8 whatever the system's own encoding of paths.
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 }  // namespace
 
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
@@ -49,7 +55,7 @@ void PictureCollectionItem::Prepare(Bitmap&& picture) {
   prepared = std::move(copy);
 }
 
-void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) {
+void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root, ShownNames shown) {
   std::vector<std::uint8_t> buffer;  // each file's bytes in turn
   // The pixels of pictures 0..k-1 as this run loaded them: what the finished catalogue will hold
   // besides picture k. An earlier failed run's pictures in entries k and on are replaced before
@@ -62,8 +68,10 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root) 
     const std::int64_t room =
         CatalogueBudgetBytes / static_cast<std::int64_t>(sizeof(Pixel)) - loaded;
     const std::string name = PictureFileName(k);
+    const std::filesystem::path path = root / name;
     try {
-      Bitmap picture = LoadBitmapFile(root / name, name, room, buffer);
+      Bitmap picture =
+          LoadBitmapFile(path, shown == ShownNames::WithRoot ? Utf8(path) : name, room, buffer);
       if (IsKeyed(k)) {
         entry.TransparentColor = KeyColour;
       } else {

@@ -32,12 +32,17 @@ struct PictureList {
   std::vector<PictureCollectionItem> Items;
 };
 
+// How the loader's errors name a picture: below the folder that holds obr ("obr/0.bmp"), as for
+// the working directory, or with that folder in front of it ("D:/Hry/obr/0.bmp"), for any other.
+enum class ShownNames : std::uint8_t { BelowRoot, WithRoot };
+
 // Fills entries 0..34 of `list` from the folder obr below `root`, in index order. Each run adds
 // one entry per picture it reaches and then loads picture k into entry k, so a run after a failed
 // one puts every picture in its own entry again. Throws GameError with "Cannot open file <name>"
 // or "Bitmap image is not valid" at the first picture that cannot be had, and with "Surface
 // cannot be made" when there is no memory for one.
-void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root);
+void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root,
+                          ShownNames shown = ShownNames::BelowRoot);
 
 // Reads and decodes one bitmap file of at most `maxPixels` pixels; `shownName` is the name the
 // open error reports. Only a regular file is opened: a folder, a named pipe or a device is

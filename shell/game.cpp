@@ -2,8 +2,12 @@
 
 namespace voranka {
 
-Game::Game(Host& host, FontFinder fonts, std::filesystem::path root)
-    : host_(host), fonts_(std::move(fonts)), surface_(fonts_), root_(std::move(root)) {}
+Game::Game(Host& host, FontFinder fonts, std::filesystem::path root, ShownNames shown)
+    : host_(host),
+      fonts_(std::move(fonts)),
+      surface_(fonts_),
+      root_(std::move(root)),
+      shown_(shown) {}
 
 void Game::DXTimer1Timer(int /*LagCount*/) {
   try {
@@ -21,7 +25,7 @@ void Game::tick() {
     surface_.font.name = "Tahoma";
     random_.seed(host_.timeOfDayMs());
     surface_.picturesReplaced();
-    LoadPictureCatalogue(DXImageList1, root_);
+    LoadPictureCatalogue(DXImageList1, root_, shown_);
     ScreenState = ScreenMenu;
     AssetsLoaded = true;
     MousePressed = false;

@@ -28,9 +28,10 @@ enum : std::uint8_t {
 
 class Game {
  public:
-  // `root` is the folder that holds obr/ (the working directory when empty); `fonts` finds font
-  // files by face name.
-  Game(Host& host, FontFinder fonts, std::filesystem::path root = {});
+  // `root` is the folder that holds obr/ (the working directory when empty), and `shown` how the
+  // loader's errors name its pictures; `fonts` finds font files by face name.
+  Game(Host& host, FontFinder fonts, std::filesystem::path root = {},
+       ShownNames shown = ShownNames::BelowRoot);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -87,6 +88,7 @@ class Game {
   Surface surface_;
   Random random_;
   std::filesystem::path root_;
+  ShownNames shown_;
 };
 
 }  // namespace voranka

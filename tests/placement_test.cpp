@@ -64,6 +64,52 @@ TEST(WindowPlacement, DesignedPositionKeptOrMendedOrScaled) {
   }
 }
 
+// Where the user (or Windows, moving the window onto a display of another scale) has put the
+// frame: kept there when the whole window fits, pulled back onto the usable area where it sticks
+// out, and sized by the same rule as at start-up.
+TEST(WindowPlacement, AFramePutElsewhereIsKeptWhollyOnTheUsableArea) {
+  const Borders win100{31, 8, 8, 8};
+  const Borders win150{45, 11, 11, 11};
+  struct Case {
+    const char* what;
+    Rect usable;
+    Borders borders;
+    int dpi;
+    Point frame;
+    Rect client;
+  };
+  const std::vector<Case> cases = {
+      {"left where it is", {0, 0, 1920, 1040}, win100, 96, {500, 100}, {508, 131, 1022, 760}},
+      {"sticking out on the right",
+       {0, 0, 1920, 1040},
+       win100,
+       96,
+       {1500, 100},
+       {890, 131, 1022, 760}},
+      {"sticking out below", {0, 0, 1920, 1040}, win100, 96, {500, 900}, {508, 272, 1022, 760}},
+      {"above and left of the area",
+       {0, 0, 1920, 1040},
+       win100,
+       96,
+       {-300, -20},
+       {8, 31, 1022, 760}},
+      {"a projector at 1024 x 768", {0, 0, 1024, 768}, win100, 96, {304, 125}, {36, 31, 980, 729}},
+      {"a second display left of the first, at 150 %",
+       {-2560, 0, 2560, 1400},
+       win150,
+       144,
+       {-200, 300},
+       {-1544, 249, 1533, 1140}},
+  };
+  for (const Case& c : cases) {
+    const Rect client = PlaceClientNear(c.usable, c.borders, c.dpi, c.frame);
+    EXPECT_EQ(client.x, c.client.x) << c.what;
+    EXPECT_EQ(client.y, c.client.y) << c.what;
+    EXPECT_EQ(client.w, c.client.w) << c.what;
+    EXPECT_EQ(client.h, c.client.h) << c.what;
+  }
+}
+
 TEST(WindowPlacement, ScaledForDpiRoundsToTheNearestPixel) {
   EXPECT_EQ(ScaledForDpi(1022, 96), 1022);
   EXPECT_EQ(ScaledForDpi(1022, 120), 1278);  // 1277.5

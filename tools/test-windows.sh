@@ -61,6 +61,7 @@ unzip -q "$zip" -d "$work/zip"
 expected=$( (echo voranka.exe CITAJMA.txt fonts/tahomabd.ttf fonts/LICENCIA.txt fonts/LGPL-2.1.txt \
   licencie/VORANKA.txt licencie/gcc-runtime.txt licencie/GPL-3.txt licencie/mingw-w64.txt \
   licencie/noto-color-emoji.txt licencie/stb_truetype.txt | tr ' ' '\n'
+  echo 'VORANKA - pristupny rezim.cmd'
   seq -f 'obr/%g.bmp' 0 21
   seq -f 'obr/v%g.bmp' 1 13) | LC_ALL=C sort)
 held=$(cd "$work/zip" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
@@ -78,6 +79,11 @@ for text in "$work"/zip/*.txt "$work"/zip/*/*.txt; do
 done
 grep -q 'SmartScreen' "$work/zip/CITAJMA.txt" && grep -q 'Školské hry' "$work/zip/CITAJMA.txt" ||
   fail "CITAJMA.txt lacks its Slovak text"
+grep -q 'Prístupný režim' "$work/zip/CITAJMA.txt" || fail "CITAJMA.txt does not tell of the accessible mode"
+# The command file: each line ended by CR LF, as cmd.exe reads it, and the switch it starts with.
+cmd="$work/zip/VORANKA - pristupny rezim.cmd"
+[ "$(grep -c $'\r$' "$cmd")" = "$(wc -l <"$cmd")" ] || fail "the command file has lines without CR LF"
+grep -q '^start "" voranka.exe --pristupne' "$cmd" || fail "the command file does not start the accessible mode"
 echo "the zip: $(echo "$held" | wc -l) files, $(du -k "$zip" | cut -f1) KiB"
 
 echo "== Unit tests and real-window tests under Wine"

@@ -47,9 +47,9 @@ voranka_windows_text() {
 }
 
 # Puts the portable zip together: voranka_windows_zip BUILD ZIP. Needs the pictures in obr/. The
-# zip holds voranka.exe, obr\ with the 35 pictures, fonts\ with Wine's Tahoma Bold and its
-# licence, licencie\ and CITAJMA.txt; every file dated the last commit, so that the same sources
-# make the same zip.
+# zip holds voranka.exe, the command file that starts it in the accessible mode, obr\ with the 35
+# pictures, fonts\ with Wine's Tahoma Bold and its licence, licencie\ and CITAJMA.txt; every file
+# dated the last commit, so that the same sources make the same zip.
 voranka_windows_zip() {
   local build=$1 zip stage version stamp
   zip=$(realpath -m "$2")
@@ -58,6 +58,7 @@ voranka_windows_zip() {
   rm -rf "$stage" "$zip"
   mkdir -p "$stage/obr" "$stage/fonts" "$stage/licencie" "$(dirname "$zip")"
   cp "$build/voranka.exe" "$stage/"
+  sed 's/$/\r/' "platform/win32/VORANKA - pristupny rezim.cmd" >"$stage/VORANKA - pristupny rezim.cmd"
   cp obr/*.bmp "$stage/obr/"
   [ "$(ls "$stage/obr" | wc -l)" = 35 ] || { echo "obr/ does not hold the 35 pictures" >&2; return 1; }
 

@@ -37,9 +37,10 @@ struct Borders {
   int right = 0;
 };
 
-// The client area (position on the desktop and size) for the given usable area, borders and
-// display scale.
-constexpr Rect PlaceClient(Rect usable, Borders borders, int dpi = StandardDpi) {
+// The client area for an outer frame wanted with its top-left corner at `frame`: as large as the
+// display scale makes it, or scaled down to fit the usable area with the frame's aspect kept, and
+// moved only as far as keeps the whole window on the usable area.
+constexpr Rect PlaceClientNear(Rect usable, Borders borders, int dpi, Point frame) {
   const int roomW = usable.w - borders.left - borders.right;
   const int roomH = usable.h - borders.top - borders.bottom;
   int w = ScaledForDpi(SurfaceWidth, dpi);
@@ -59,12 +60,18 @@ constexpr Rect PlaceClient(Rect usable, Borders borders, int dpi = StandardDpi) 
   }
   const int outerW = w + borders.left + borders.right;
   const int outerH = h + borders.top + borders.bottom;
-  // The designed position, moved only as far as needed to keep the window on the usable area.
-  int frameX = std::min(ScaledForDpi(DesignedFrameLeft, dpi), usable.x + usable.w - outerW);
-  int frameY = std::min(ScaledForDpi(DesignedFrameTop, dpi), usable.y + usable.h - outerH);
-  frameX = std::max(frameX, usable.x);
-  frameY = std::max(frameY, usable.y);
+  const int frameX = std::max(std::min(frame.x, usable.x + usable.w - outerW), usable.x);
+  const int frameY = std::max(std::min(frame.y, usable.y + usable.h - outerH), usable.y);
   return {frameX + borders.left, frameY + borders.top, w, h};
+}
+
+// The client area (position on the desktop and size) for the given usable area, borders and
+// display scale: the designed position, moved only as far as needed to keep the window on the
+// usable area.
+constexpr Rect PlaceClient(Rect usable, Borders borders, int dpi = StandardDpi) {
+  return PlaceClientNear(
+      usable, borders, dpi,
+      {ScaledForDpi(DesignedFrameLeft, dpi), ScaledForDpi(DesignedFrameTop, dpi)});
 }
 
 }  // namespace voranka

@@ -362,8 +362,7 @@ void Backend::attach(Game& game) {
 
 // Ticks run while the window has the focus and the game is not paused.
 void Backend::activate() {
-  const bool wanted =
-      (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) && !(input_ && input_->paused());
+  const bool wanted = focused_ && !(input_ && input_->paused());
   if (wanted && !pacer_.active()) pacer_.activate(clock());
   if (!wanted) pacer_.deactivate();
 }
@@ -464,12 +463,14 @@ bool Backend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
           activate();
           // SDL holds the pointer only for a focused window: a press that came before the focus
           // it brought is held from now on.
           if (input_ && input_->holding()) hold(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
           pacer_.deactivate();
           endHold();
           break;
@@ -508,6 +509,7 @@ std::uint32_t Backend::clock() const {
 
 int Backend::run(Game& game) {
   attach(game);
+  focused_ = SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS;
   activate();
   SDL_Event event;
   for (;;) {

@@ -4,7 +4,9 @@
 // What it implements, and what not:
 // [x] Window: titled "VORANKA", client area 1022 x 760, outer frame at (304, 125), a close box and
 //     the window menu only (Motif hints on X11), moved and scaled down on a small display by the
-//     common PlaceClient. Placed again when a display is added, removed or changes its size.
+//     common PlaceClient. Placed again by the same rule when a display is added, removed or
+//     changes its size (SDL_DISPLAYEVENT) and when the window manager's usable area changes
+//     (_NET_WORKAREA on the X root window, seen as SDL_SYSWMEVENT): a panel added or removed.
 // [x] Pacing: the core's FramePacer on a steady clock; ticks only while the window has the input
 //     focus; asleep in SDL_WaitEventTimeout between them.
 // [x] Present: only the rectangles that changed (the common FrameDamage) go from SDL's window
@@ -16,8 +18,10 @@
 //     does not survive the pointer leaving and re-entering the window, so SDL's automatic capture
 //     is off and the hold is taken by hand.
 // [x] Touch: SDL makes mouse reports of a touch screen's first finger, marked SDL_TOUCH_MOUSEID;
-//     they go to the common Input as a finger (a quick tap kept, a held finger drags). The finger
-//     reports themselves are not used.
+//     they go to the common Input as a finger, as the browser's do: a quick tap is kept for the
+//     next tick, a held finger drags. SDL makes no mouse reports of any other finger, and the
+//     finger reports themselves are not used, so only the first finger counts. Tested through
+//     handle() under SDL's dummy drivers (tests/sdl): xdotool has no touch screen.
 // [ ] Pens: SDL2 has no pen reports of its own; a pen that X reports as a mouse is a mouse.
 // [x] Keyboard: in the accessible mode (--pristupne), Tab and Shift+Tab, the arrows, Enter and
 //     Space, 1 to 4 and P go to the common Input as its keys; in the default game no key does
@@ -66,6 +70,7 @@ class Backend final : public Host {
   std::uint32_t clock() const;
   // The client area's size and where the frame is shown in it.
   Rect view() const { return view_; }
+  SDL_Window* window() const { return window_; }
 
   void present(const Surface& surface) override;
   void beep() override;
@@ -109,6 +114,7 @@ class Backend final : public Host {
   Clock::time_point clockStart_ = Clock::now();
   Options options_;
   FramePacer pacer_;
+  bool focused_ = false;  // the window has the input focus
   Game* game_ = nullptr;
   std::optional<Input> input_;
   ErrorBox box_;

@@ -1,6 +1,5 @@
 #include "platform/win32/backend.h"
 
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -37,6 +36,29 @@ Function Lookup(const wchar_t* dll, const char* name) {
   if (!module) module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!module) return nullptr;
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// Whether the system has pointer input, whose fingers and pens arrive as pointer messages first:
+// Windows 8 and later, which have GetPointerType.
+bool HasPointerInput() {
+  using GetPointerType = BOOL(WINAPI*)(UINT32, DWORD*);
+  return Lookup<GetPointerType>(L"user32.dll", "GetPointerType") != nullptr;
+}
+
+// Asks Windows 11 not to round the window's corners, which would clip the frame's corner pixels.
+// Earlier versions do not know the attribute and refuse it, which changes nothing.
+void KeepSquareCorners(HWND window) {
+  using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  const auto set = Lookup<SetAttribute>(L"dwmapi.dll", "DwmSetWindowAttribute");
+  if (!set) return;
+  constexpr DWORD CornerPreference = 33;  // DWMWA_WINDOW_CORNER_PREFERENCE
+  const int doNotRound = 1;               // DWMWCP_DONOTROUND
+  set(window, CornerPreference, &doNotRound, sizeof doNotRound);
+}
+
+// Which pointer made the mouse message being handled: the mouse, a pen or a finger.
+PointerSource MessageSource(bool otherButton) {
+  return SourceOfMouseMessage(static_cast<std::uintptr_t>(GetMessageExtraInfo()), otherButton);
 }
 
 // Per-monitor DPI awareness, where the manifest has not set it already: Windows 10 1703 and
@@ -113,7 +135,8 @@ void WriteToStandardError(const std::string& text) {
 
 }  // namespace
 
-Backend::Backend(HINSTANCE instance) : instance_(instance) {
+Backend::Backend(HINSTANCE instance, const Options& options)
+    : instance_(instance), options_(options), pacer_(options.interval()) {
   BeDpiAware();
 
   WNDCLASSEXW windowClass{};
@@ -139,6 +162,8 @@ Backend::Backend(HINSTANCE instance) : instance_(instance) {
       CreateWindowExW(ExStyle, ClassName, L"VORANKA", Style, DesignedFrameLeft, DesignedFrameTop,
                       SurfaceWidth, SurfaceHeight, nullptr, nullptr, instance, this);
   if (!window_) throw std::runtime_error("Cannot open the window");
+  KeepSquareCorners(window_);
+  wake_ = WakeMask(HasPointerInput());
   place();
 }
 
@@ -180,6 +205,43 @@ void Backend::place() {
   dpi_ = WindowDpi(window_);
   const Rect work = WorkArea(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
   moveTo(PlaceClient(work, bordersAt(dpi_), dpi_), dpi_);
+}
+
+// Places the window again, by the same rule as at start-up, when a display or the work area has
+// changed: a projector plugged in, a display's size changed, the task bar moved.
+void Backend::placeAgain() {
+  if (IsIconic(window_)) return;
+  place();
+}
+
+// Once the user has moved the window, keeps the whole of it on the display that holds most of it,
+// at the size the same rule gives there.
+void Backend::keepOnScreen() {
+  if (IsIconic(window_) || IsZoomed(window_)) return;
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  dpi_ = WindowDpi(window_);
+  const Borders borders = bordersAt(dpi_);
+  const Rect work = WorkArea(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST));
+  const Rect client = PlaceClientNear(work, borders, dpi_, {frame.left, frame.top});
+  RECT now{};
+  GetClientRect(window_, &now);
+  if (client.x - borders.left == frame.left && client.y - borders.top == frame.top &&
+      client.w == now.right && client.h == now.bottom)
+    return;
+  moveTo(client, dpi_);
+}
+
+// The outer size the window takes at `dpi` on the display under the pointer (where a drag takes
+// it) or, when no drag runs, on its own.
+SIZE Backend::sizeAt(int dpi) const {
+  POINT pointer{};
+  HMONITOR monitor = moving_ && GetCursorPos(&pointer)
+                         ? MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST)
+                         : MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST);
+  const Borders borders = bordersAt(dpi);
+  const Rect client = PlaceClient(WorkArea(monitor), borders, dpi);
+  return {client.w + borders.left + borders.right, client.h + borders.top + borders.bottom};
 }
 
 // Gives the window the client area `client`, and holds its sizing frame at that size.
@@ -262,17 +324,65 @@ std::uint64_t Backend::timeOfDayMs() {
 }
 
 void Backend::activate(bool active) {
-  if (active) {
+  active_ = active;
+  if (!active) endHold();
+  updateActivity();
+}
+
+// Ticks run while the game is the active application and not paused.
+void Backend::updateActivity() {
+  if (active_ && !(input_ && input_->paused())) {
     if (!pacer_.active()) pacer_.activate(timeGetTime());
     // The system timer at 1 ms, so that a sleep until the next tick ends on time; only while
     // the game runs, as it costs the whole machine power.
     if (!fineTimer_) fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
   } else {
     pacer_.deactivate();
-    endHold();
     if (fineTimer_) timeEndPeriod(1);
     fineTimer_ = false;
   }
+}
+
+// The accessible mode's keys; in the default game no key does anything.
+void Backend::key(WPARAM key, LPARAM flags) {
+  if (!input_ || !input_->accessible() || boxOpen_) return;
+  const bool repeated = flags & (LPARAM{1} << 30);  // held down: the key was down already
+  std::optional<Key> which;
+  switch (key) {
+    case VK_TAB:
+      which = GetKeyState(VK_SHIFT) < 0 ? Key::Previous : Key::Next;
+      break;
+    case VK_RIGHT:
+    case VK_DOWN:
+      which = Key::Next;
+      break;
+    case VK_LEFT:
+    case VK_UP:
+      which = Key::Previous;
+      break;
+    case VK_RETURN:
+    case VK_SPACE:
+      which = Key::Activate;
+      break;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+      which = static_cast<Key>(static_cast<int>(Key::Drop1) + static_cast<int>(key - '1'));
+      break;
+    case VK_NUMPAD1:
+    case VK_NUMPAD2:
+    case VK_NUMPAD3:
+    case VK_NUMPAD4:
+      which = static_cast<Key>(static_cast<int>(Key::Drop1) + static_cast<int>(key - VK_NUMPAD1));
+      break;
+    case 'P':
+      if (!repeated) which = Key::Pause;
+      break;
+    default:
+      break;
+  }
+  if (which && input_->key(*which) && which == Key::Pause) updateActivity();
 }
 
 bool Backend::inside(int x, int y) const {
@@ -283,23 +393,28 @@ void Backend::endHold() {
   if (input_ && input_->lose() && GetCapture() == window_) ReleaseCapture();
 }
 
+// Each mouse message goes to Input as the mouse's, a pen's or a finger's, as its extra
+// information says; Input applies each device's rules.
 void Backend::move(LPARAM at) {
   if (!input_ || boxOpen_) return;
+  const PointerSource source = MessageSource(false);
   const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
-  input_->move(Device::Mouse, 0, ToSurface(view_, x, y), inside(x, y));
+  input_->move(source.device, source.id, ToSurface(view_, x, y), inside(x, y));
 }
 
 void Backend::press(Input::Button button, LPARAM at) {
   if (!input_ || boxOpen_) return;
+  const PointerSource source = MessageSource(button != Input::Button::Left);
   // Held for every button, so that every release is seen wherever it happens.
   const Point p = ToSurface(view_, GET_X_LPARAM(at), GET_Y_LPARAM(at));
-  if (input_->press(Device::Mouse, 0, button, p).hold) SetCapture(window_);
+  if (input_->press(source.device, source.id, button, p).hold) SetCapture(window_);
 }
 
 void Backend::release(Input::Button button, LPARAM at) {
   if (!input_ || boxOpen_) return;
+  const PointerSource source = MessageSource(button != Input::Button::Left);
   const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
-  if (input_->release(Device::Mouse, 0, button, ToSurface(view_, x, y), inside(x, y)).letGo)
+  if (input_->release(source.device, source.id, button, ToSurface(view_, x, y), inside(x, y)).letGo)
     ReleaseCapture();
 }
 
@@ -308,6 +423,9 @@ LRESULT Backend::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATEAPP:
       activate(wParam != FALSE);
+      return 0;
+    case WM_KEYDOWN:
+      key(wParam, lParam);
       return 0;
     case WM_MOUSEMOVE:
       move(lParam);
@@ -372,19 +490,41 @@ LRESULT Backend::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         limits->ptMaxTrackSize = {held_.cx, held_.cy};
       }
       return 0;
+    case 0x02CC:  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
+      // A finger held still is a held left button that drags, not a right click; no flicks.
+      return GestureStatus;
+    case WM_DISPLAYCHANGE:
+      placeAgain();
+      return 0;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) placeAgain();
+      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_ENTERSIZEMOVE:
+      moving_ = true;
+      return 0;
+    case WM_EXITSIZEMOVE:
+      moving_ = false;
+      keepOnScreen();
+      return 0;
+    case 0x02E4: {  // WM_GETDPISCALEDSIZE: the size the window will take at a new scale
+      *reinterpret_cast<SIZE*>(lParam) = sizeAt(LOWORD(wParam));
+      return TRUE;
+    }
     case 0x02E0: {  // WM_DPICHANGED: moved onto a display of another scale
       dpi_ = HIWORD(wParam);
       const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      const Rect work = WorkArea(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
-      const Borders borders = bordersAt(dpi_);
-      Rect client = PlaceClient(work, borders, dpi_);
-      const int outerW = client.w + borders.left + borders.right;
-      const int outerH = client.h + borders.top + borders.bottom;
-      const int frameX = std::max(work.x, std::min<int>(suggested.left, work.x + work.w - outerW));
-      const int frameY = std::max(work.y, std::min<int>(suggested.top, work.y + work.h - outerH));
-      client.x = frameX + borders.left;
-      client.y = frameY + borders.top;
-      moveTo(client, dpi_);
+      if (moving_) {
+        // While the user drags it, the window goes where Windows suggests, at the size it was
+        // told (WM_GETDPISCALEDSIZE): under the pointer as it was. It is put wholly on a display
+        // once the drag ends.
+        held_ = {suggested.right - suggested.left, suggested.bottom - suggested.top};
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top, held_.cx, held_.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        updateView();
+      } else {
+        const Rect work = WorkArea(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+        moveTo(PlaceClientNear(work, bordersAt(dpi_), dpi_, {suggested.left, suggested.top}), dpi_);
+      }
       return 0;
     }
     case WM_ENABLE:
@@ -447,7 +587,7 @@ void Backend::tick(Game& game, std::uint32_t now) {
 }
 
 int Backend::run(Game& game) {
-  input_.emplace(game);
+  input_.emplace(game, InputMode{options_.accessible, true});
   ShowWindow(window_, SW_SHOWNORMAL);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
@@ -457,8 +597,13 @@ int Backend::run(Game& game) {
     // it is due already, only a look whether messages wait. A wait that ends for the tick is
     // the loop's one call to Windows in that tick.
     const DWORD wait = pacer_.active() ? pacer_.msUntilDue(timeGetTime()) : INFINITE;
-    if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
-        WAIT_TIMEOUT) {
+    const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, wait, wake_, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_FAILED && wake_ != WakeMask(false)) {
+      // A system that refuses the touch and pointer bits has no such messages to wake for.
+      wake_ = WakeMask(false);
+      continue;
+    }
+    if (woke != WAIT_TIMEOUT) {
       // Every waiting message first, then the tick when it is due.
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {

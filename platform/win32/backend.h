@@ -1,17 +1,37 @@
 // The Windows backend, on the plain Win32 API, with no framework and no library beside Windows'
 // own DLLs. Functions newer than Windows 7 are looked up when the program runs.
 //
-// What it implements, and what not:
+// What it implements, and what not. Tested under Wine, which has no touch screen, no pen, no
+// pointer messages and no display of another scale, and accepts what real Windows refuses; what
+// Wine cannot show is built from Microsoft's documentation of Windows 8 to 11 and says so.
 // [x] Window: a tool window's small caption with the system menu and close box, a sizing frame
 //     held at its size, caption "VORANKA"; outer frame at (304, 125), client area 1022 x 760,
 //     moved and shrunk on a small work area by the common PlaceClient. WS_EX_APPWINDOW gives it
-//     its button on the taskbar and in Alt+Tab, as every program a child starts.
+//     its button on the taskbar and in Alt+Tab, as every program a child starts. Windows 11 is
+//     asked not to round its corners, which would clip the frame's corner pixels
+//     (DwmSetWindowAttribute, looked up in dwmapi.dll at run time; Wine takes the call and shows
+//     nothing of it).
 // [x] Display scale: per-monitor DPI aware (its manifest, and the calls looked up at run time). On
 //     a display scaled to 125-200 % the window is as large as the system shows other programs;
 //     the frame is stretched into it (ZoomedFrameView) and pointer positions mapped back.
+//     Dragged onto a display of another scale, the window takes the rectangle Windows suggests
+//     (WM_DPICHANGED), at the size it answered to WM_GETDPISCALEDSIZE, so that it stays under
+//     the pointer; when the drag ends (WM_EXITSIZEMOVE) it is put wholly on the display that
+//     holds most of it, sized by the same rule. Not shown under Wine, which has one scale for
+//     every display: its arithmetic (PlaceClientNear) is tested headless; the end of a drag is
+//     tested under Wine on one display.
+// [x] Display changes: a display plugged in, removed or resized (WM_DISPLAYCHANGE) and a changed
+//     work area (WM_SETTINGCHANGE with SPI_SETWORKAREA) place the window again by the start-up
+//     rule. Under Wine in a virtual desktop, whose size the display settings change; Wine keeps
+//     the work area that SPI_SETWORKAREA sets to the process that sets it, so there the message
+//     is tested with the display's own work area.
 // [x] Pacing: the core's FramePacer on timeGetTime. Ticks only while the game is the active
 //     application (WM_ACTIVATEAPP); between ticks asleep in MsgWaitForMultipleObjectsEx until the
-//     next tick is due or a message arrives; the system timer at 1 ms only while active.
+//     next tick is due or a message arrives; the system timer at 1 ms only while active. Where
+//     the system has pointer input (user32 exports GetPointerType: Windows 8 and later) the wait
+//     also wakes for touch and pointer messages (WakeMask), which a finger's and a pen's input
+//     are until the loop takes them from the queue; a wait refused for those bits goes on
+//     without them. Wine has GetPointerType and takes the bits, but sends no pointer messages.
 // [x] Present: only the rectangles that changed (the common FrameDamage), with SetDIBitsToDevice
 //     at 1:1. A scaled window shows the common ScaledFrame, a smooth view of which only what the
 //     changes reach is made again and sent; GDI's own smooth stretch would make the whole frame
@@ -19,14 +39,25 @@
 // [x] Mouse: every button's press and release and every move, through the common Input; the
 //     window holds the mouse (SetCapture) while any button is down, as PointerFilter says.
 //     Coordinates stay signed.
-// [ ] Touch and pens: their mouse messages are taken as the mouse's.
-// [ ] Display changes: the window is placed once, at start-up.
-// [ ] Keyboard: no key does anything in the game.
+// [x] Touch and pens: Windows turns the first finger and a pen into mouse messages, marked as a
+//     pen's or a finger's in their extra information (GetMessageExtraInfo); they go to Input as
+//     Device::Pen or Device::Touch (SourceOfMouseMessage), which keeps a quick tap for the next
+//     tick: Windows sends a tap's press and release together once the finger lifts. Press and
+//     hold and flicks are off for the window (WM_TABLET_QUERYSYSTEMGESTURESTATUS), so a finger
+//     held still is a held left button that drags. A finger's right button, which only another
+//     finger's gesture makes, counts as another contact: only the first finger counts. Tested
+//     under Wine with SendInput's extra information, which Wine hands on as Windows does; the
+//     pointer messages themselves, and Windows' holding back of the press, Wine does not have.
+// [x] Keyboard: in the accessible mode (--pristupne), Tab and Shift+Tab, the arrows, Enter and
+//     Space, 1 to 4 and P (WM_KEYDOWN) go to the common Input as its keys; in the default game no
+//     key does anything. The window names nothing to a screen reader.
 // [x] Beep: MessageBeep(MB_OK), never waited for.
 // [x] Failures: a tick that throws shows its text in MessageBoxW, owned by the game's window, and
 //     writes it to the standard error stream where there is one. No tick runs while the box is
 //     open (it runs its own message loop); the game's window stays enabled, so it repaints and its
 //     close box works: a close then ends the box and the program. Closing the box retries.
+// [x] Pictures: obr\ below the working directory; where it has none, obr\ beside voranka.exe,
+//     the errors then naming that folder (main.cpp, the common PictureFolder).
 // [x] Font: Windows' own Tahoma Bold through GDI, or the copy beside the program (fonts.cpp).
 #pragma once
 
@@ -37,8 +68,10 @@
 
 #include "platform/common/damage.h"
 #include "platform/common/input.h"
+#include "platform/common/options.h"
 #include "platform/common/placement.h"
 #include "platform/common/scaled.h"
+#include "platform/common/windows_rules.h"
 #include "platform/win32/windows_api.h"
 #include "shell/game.h"
 #include "shell/host.h"
@@ -50,7 +83,7 @@ class Backend final : public Host {
  public:
   // Makes the window, hidden until run() shows it. Throws std::runtime_error when Windows gives
   // no window.
-  explicit Backend(HINSTANCE instance);
+  explicit Backend(HINSTANCE instance, const Options& options = {});
   ~Backend() override;
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
@@ -67,6 +100,9 @@ class Backend final : public Host {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void place();
+  void placeAgain();
+  void keepOnScreen();
+  SIZE sizeAt(int dpi) const;
   void moveTo(Rect client, int dpi);
   Borders bordersAt(int dpi) const;
   void updateView();
@@ -77,6 +113,8 @@ class Backend final : public Host {
   void report(const std::string& text);
   void closeBox();
   void activate(bool active);
+  void updateActivity();
+  void key(WPARAM key, LPARAM flags);
   void press(Input::Button button, LPARAM at);
   void release(Input::Button button, LPARAM at);
   void move(LPARAM at);
@@ -94,8 +132,12 @@ class Backend final : public Host {
   Rect view_{0, 0, SurfaceWidth, SurfaceHeight};
   SIZE held_{0, 0};  // the outer size the sizing frame is held at
   int dpi_ = StandardDpi;
+  bool moving_ = false;  // the user drags the window (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE)
+  std::uint32_t wake_ = WakeMask(false);  // the kinds of message that end the loop's wait
 
+  Options options_;
   FramePacer pacer_;
+  bool active_ = false;     // the game is the active application
   bool fineTimer_ = false;  // timeBeginPeriod(1) in force
   bool boxOpen_ = false;
   bool quit_ = false;  // a close came while the error box was open

@@ -1,15 +1,61 @@
 // VORANKA on Windows: the game's one window. It reads its pictures from obr\ below the working
-// directory, which is the folder of voranka.exe when it is started from Explorer.
+// directory, which is the folder of voranka.exe when it is started from Explorer; where the
+// working directory has no obr, from the one beside voranka.exe (platform/common/picture_folder.h).
+// --pristupne starts the accessible mode, --tempo N its slower pace.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/common/fonts.h"
 #include "platform/common/last_frame.h"
+#include "platform/common/options.h"
+#include "platform/common/picture_folder.h"
 #include "platform/win32/backend.h"
 #include "platform/win32/unicode.h"
 #include "shell/game.h"
 
+namespace {
+
+// The folder that holds voranka.exe, or an empty path when Windows cannot tell.
+std::filesystem::path ProgramFolder() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name).parent_path();
+    }
+    if (name.size() >= 32768) return {};  // longer than any path Windows has
+    name.resize(name.size() * 2);
+  }
+}
+
+// The command line's words after the program's name, as the C runtime split them.
+std::vector<std::string> Arguments() {
+  std::vector<std::string> args;
+  for (int i = 1; i < __argc && __wargv; ++i) args.push_back(voranka::win32::Utf8(__wargv[i]));
+  return args;
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  const voranka::Options options = voranka::DesktopOptions(Arguments());
+  if (!options.error.empty() || options.help) {
+    // A windowed program has no console to write to: the options are told in a box.
+    const std::string text = options.help
+                                 ? std::string(voranka::CommandLineHelp)
+                                 : "voranka: " + options.error + "\n\n" + voranka::CommandLineHelp;
+    MessageBoxW(nullptr, voranka::win32::Utf16(text).c_str(), L"VORANKA",
+                MB_OK | (options.help ? MB_ICONINFORMATION : MB_ICONERROR));
+    return options.help ? 0 : 2;
+  }
   try {
-    voranka::win32::Backend backend(instance);
-    voranka::Game game(backend, voranka::FindFontFile);
+    voranka::win32::Backend backend(instance, options);
+    const voranka::PictureFolder pictures = voranka::FindPictureFolder(ProgramFolder());
+    voranka::Game game(backend, voranka::FindFontFile, pictures.root, pictures.shown);
     const int code = backend.run(game);
     voranka::WriteLastFrame(game.surface());
     return code;

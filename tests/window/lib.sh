@@ -282,6 +282,9 @@ picture_name() {
   if [ -n "${VORANKA_WINE:-}" ]; then "$TOOL" name "$1" '\'; else "$TOOL" name "$1"; fi
 }
 
+# winepath_of PATH: the Windows path of a Unix one, as Wine's programs see it.
+winepath_of() { "$VORANKA_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
 # errors: the game's standard error, its line ends made Unix ones.
 errors() { tr -d '\r' <"$WORK/game.err"; }
 

@@ -587,12 +587,123 @@ scaled_frame_reached() {
   expect_shows 3 20 20 "$(colour 4)" "the sorting intro after a click on the scaled button"
 }
 
+# The display or its usable area changes while the game runs (a projector plugged in, a panel
+# added): the window is placed again by the rule it was placed by at start-up, wholly on the
+# screen, and every button is reached. On Linux a panel with a strut takes the bottom 400 rows of
+# the X screen (the window manager's _NET_WORKAREA changes) and goes again. Under Wine, in a
+# virtual desktop, whose size the display settings change as a real display's: the display shrinks
+# to 1024 x 768 (WM_DISPLAYCHANGE); then the window, put partly off the screen by another program,
+# is told that the work area changed (WM_SETTINGCHANGE), and dragged partly off it by its caption.
+case_display() {
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    display_under_wine
+    return
+  fi
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  geometry
+  [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
+  "$TOOL" panel 400 &
+  BLANK_PID=$!
+  on_usable() { geometry && [ "$FY" -ge 0 ] && [ $((CY + CH)) -le 600 ] && [ "$CW" -lt 1022 ]; }
+  poll 10 on_usable || fail "the window was not placed again above the panel: $CW x $CH at ($CX, $CY)"
+  poll 5 settled || fail "the window did not settle"
+  scaled_frame_reached
+  local small="$CW x $CH at ($CX, $CY)"
+  kill "$BLANK_PID"
+  wait "$BLANK_PID" 2>/dev/null
+  BLANK_PID=
+  poll 10 eval 'geometry && [ "$CW x $CH" = "1022 x 760" ]' ||
+    fail "the window did not grow again once the panel went: $CW x $CH"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "display: placed again at $small above a panel, and at full size once it went"
+}
+
+# where_by_probe: the window's frame and client area as Windows tells them, in the virtual
+# desktop's pixels, which are the X screen's: FX FY FW FH, CX CY CW CH.
+where_by_probe() {
+  local answer
+  answer=$(probe where) || return 1
+  read -r _ FX FY FW FH _ CX CY CW CH <<<"$answer"
+  [ -n "$CH" ]
+}
+
+# wholly_on W H: the whole frame lies on a screen of W x H.
+wholly_on() { where_by_probe && [ "$FX" -ge 0 ] && [ "$FY" -ge 0 ] && [ $((FX + FW)) -le "$1" ] && [ $((FY + FH)) -le "$2" ]; }
+
+display_under_wine() {
+  "$VORANKA_WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
+    "$VORANKA_WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000 /f \
+      >/dev/null 2>&1 || fail "cannot set up Wine's virtual desktop"
+  case_cleanup() {
+    "$VORANKA_WINE" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+    "$VORANKA_WINE" reg delete 'HKCU\Software\Wine\Explorer\Desktops' /f >/dev/null 2>&1
+  }
+  "$(dirname "$VORANKA_WINE")/wineserver" -k
+  "$(dirname "$VORANKA_WINE")/wineserver" -w
+  start_x 1600x1000 bare
+  fixtures "$WORK/game"
+  (cd "$WORK/game" && exec "$VORANKA_WINE" "$VORANKA") >"$WORK/game.out" 2>"$WORK/game.err" &
+  GAME_PID=$!
+  # Windows finds the window before it is placed and shown, too: waited for at its place.
+  poll 20 eval 'where_by_probe && [ "$CW x $CH" = "1022 x 760" ]' ||
+    fail "no window titled VORANKA of 1022 x 760 in the virtual desktop: $CW x $CH"
+  poll 5 eval 'local was="$FX $FY"; sleep 0.2; where_by_probe && [ "$FX $FY" = "$was" ]' ||
+    fail "the window did not settle"
+  # The pointer brings the virtual desktop the focus, as a click of the child's would.
+  xdotool mousemove $((CX + 100)) $((CY + 100))
+  expect_shows 10 100 100 "$C0" "the first frame"
+
+  probe display 1024 768 || fail "the display's size was not changed"
+  poll 10 eval 'wholly_on 1024 768 && [ "$CW" -lt 1022 ]' ||
+    fail "not placed again on 1024 x 768: frame $FW x $FH at ($FX, $FY)"
+  local small="$CW x $CH at ($CX, $CY)"
+  scaled_frame_reached
+
+  probe move 500 300 || fail "the window was not moved"
+  where_by_probe && [ $((FX + FW)) -gt 1024 ] || fail "the window was not put partly off the screen"
+  probe workarea 1024 768 || fail "no change of the work area"
+  poll 5 wholly_on 1024 768 || fail "not placed again when the work area changed: frame at ($FX, $FY)"
+  # The intro's start button is reached where the window now is.
+  point "$(client_x_for 500)" "$(client_y_for 720)"
+  click
+  expect_shows 3 20 20 "$(colour 20)" "the sorting game after a click on the start button"
+
+  # Dragged by its caption halfway off the screen's right edge, then let go.
+  local grabX=$((FX + 40)) grabY=$(((FY + CY) / 2)) step
+  xdotool mousemove "$grabX" "$grabY" mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((grabX + step * 60)) $((grabY + step * 20))
+    sleep 0.05
+  done
+  sleep 0.3
+  where_by_probe && [ $((FX + FW)) -gt 1024 ] || fail "the drag did not take the window off the screen"
+  local off="($FX, $FY)"
+  xdotool mouseup 1
+  poll 5 wholly_on 1024 768 || fail "not kept on the screen after the drag: frame at ($FX, $FY)"
+  ends_cleanly wmclose "the display test"
+  note "display: placed again at $small on a display of 1024 x 768, again when the work area changed, and back on the screen after a drag to $off"
+}
+
 # picture_of RRGGBB FIRST LAST: the fixture picture in FIRST..LAST with that colour, or nothing.
 picture_of() {
   local k
   for ((k = $2; k <= $3; k++)); do
     [ "$(colour "$k")" = "$1" ] && echo "$k" && return
   done
+}
+
+# container_of PICTURE: the centre of the drop box and the hint's place of the container where an
+# item picture belongs.
+container_of() {
+  case $1 in
+    29 | 30 | 31) echo "98 312 55 357" ;;
+    22 | 23 | 24 | 25) echo "104 552 59 596" ;;
+    32 | 33 | 34) echo "909 320 823 352" ;;
+    *) echo "914 559 828 588" ;;
+  esac
 }
 
 # The memory button opens the table; two clicks open two cards, which turn back after the pause.
@@ -951,6 +1062,108 @@ case_access() {
   note "access: keys do nothing by default; with --pristupne the memory game cleared and an item sorted with keys alone, another with two clicks"
 }
 
+# A finger's and a pen's taps on Windows, which sends the mouse messages it makes of a tap in one
+# burst once the finger lifts, marked as a pen's or a finger's in their extra information: each
+# tap acts, kept for the tick after it. The same burst from the mouse is a click between two
+# ticks, lost as it always was. A finger held on a falling item drags it into its container. The
+# window turns off press and hold, which would make a held finger a right click, and flicks.
+case_touch() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  start_game "$WORK/game"
+  local gestures
+  gestures=$(probe gestures)
+  [ "$gestures" = 0x10001 ] || fail "the window's answer to the gesture query: $gestures"
+  expect_shows 5 100 100 "$C0" "the first frame"
+
+  # tap_on DEVICE X Y: a tap's burst at the client position (X, Y).
+  tap_on() { probe tap $((CX + $2)) $((CY + $3)) "$1" || fail "no $1 tap sent"; }
+  tap_on mouse 500 300
+  expect_shows 3 100 100 "$C2" "the memory button lit by the mouse's burst"
+  sleep 0.5
+  expect_shows 1 20 20 "$C2" "a mouse click in one burst is lost"
+
+  local table back face
+  table=$(colour 3)
+  back=$(colour 18)
+  tap_on touch 500 300
+  expect_shows 3 20 20 "$table" "a finger's tap on the memory button"
+  expect_shows 1 98 345 "$back" "the first card face down"
+  tap_on pen 98 345
+  poll 3 eval 'snap; face=$(pixels 98 345); [ -n "$(picture_of "$face" 6 17)" ]' ||
+    fail "a pen's tap did not turn the first card: $(pixels 98 345)"
+  tap_on touch 60 720
+  expect_shows 3 20 20 "$C0" "a finger's tap on the back button"
+  tap_on pen 500 550
+  expect_shows 3 20 20 "$(colour 4)" "a pen's tap on the sorting button"
+  tap_on touch 500 720
+  expect_shows 3 20 20 "$(colour 20)" "a finger's tap on the start button"
+
+  # A finger held on the first item of lane 2 and moved onto its container: taken a good way
+  # down the item, which falls on while Wine starts the probe.
+  local ground y=
+  ground=$(colour 20)
+  wait_lane2_item 20 10
+  local t=$(now_ms) item picture
+  item=$(pixels 460 $((y + 50)))
+  picture=$(picture_of "$item" 22 34)
+  [ -n "$picture" ] || fail "the item's colour $item is no item picture's"
+  local dropX dropY hintX hintY
+  read -r dropX dropY hintX hintY <<<"$(container_of "$picture")"
+  snap
+  local errors0
+  errors0=$(count_colour 42 42 200 34 965032)
+  local now_y=$((y + ($(now_ms) - t) * 37 / 1000))
+  probe drag $((CX + 453)) $((CY + now_y + 90)) $((CX + dropX)) $((CY + dropY)) touch ||
+    fail "no drag sent"
+  sleep 0.3
+  snap
+  [ -z "$(top_row 460 "$ground")" ] || fail "the item is still in lane 2: the finger did not take it"
+  [ "$(count_colour "$hintX" "$hintY" 160 36 FA6464)" = 0 ] || fail "a hint after the finger's drop"
+  [ "$(count_colour 42 42 200 34 965032)" = "$errors0" ] || fail "an error after the finger's drop"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  note "touch: finger and pen taps in one burst act, the mouse's is lost; a finger dragged picture $picture into its container"
+}
+
+# Started from another folder than its own (a shortcut with an empty "Start in", a batch file on a
+# network share): where that folder has no obr, the program reads the pictures beside itself, and
+# an error names that folder; a folder with an obr of its own still comes first.
+case_elsewhere() {
+  start_x 1600x1000
+  local program="$WORK/Školské hry"
+  mkdir -p "$program" "$WORK/elsewhere"
+  cp "$VORANKA" "$program/"
+  [ -d "$(dirname "$VORANKA")/fonts" ] && cp -r "$(dirname "$VORANKA")/fonts" "$program/"
+  fixtures "$program"
+  VORANKA="$program/voranka.exe"
+
+  start_game "$WORK/elsewhere"
+  expect_shows 5 100 100 "$C0" "the menu, from the pictures beside the program"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
+
+  # The working directory's own obr, with a broken picture, comes first.
+  fixtures "$WORK/own"
+  echo "not a bitmap" >"$WORK/own/obr/5.bmp"
+  NO_FOCUS=1 start_game "$WORK/own"
+  poll 10 eval '[ -n "$(named Error)" ]' || fail "no error box for the working directory's picture"
+  errors | grep -qx 'Bitmap image is not valid' || fail "not the working directory's picture: $(errors)"
+  ends_cleanly wmclose "the error box"
+
+  # A picture missing beside the program: the error names it with the program's folder, as
+  # Windows names it (Wine's drive Z: is the root of the build machine).
+  rm "$program/$(picture_name 7 | tr '\\' /)"
+  NO_FOCUS=1 start_game "$WORK/elsewhere"
+  poll 10 eval '[ -n "$(named Error)" ]' || fail "no error box for the program's picture"
+  local shown
+  shown="Cannot open file Z:$(tr / '\\' <<<"$program")\\$(picture_name 7)"
+  errors | grep -qxF "$shown" || fail "the error does not name the folder: $(errors), not $shown"
+  ends_cleanly wmclose "the error box"
+  note "elsewhere: pictures read beside the program, the working directory's first, the folder named in the error"
+}
+
 # prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file
 # under drive_c with its size and time. Left out is what Wine itself renews in every session, the
 # same for any program: the times it stamps on keys, its list of the host's fonts and its
@@ -1008,7 +1221,26 @@ case_portable() {
     diff <(echo "$prefix_before") <(echo "$prefix_after") >&2
     fail "the game's run changed Wine's registry or drive C:"
   fi
-  note "portable: unpacked into '$folder', the menu shown, nothing written anywhere"
+
+  # The command file beside the program starts it in the accessible mode, from its own folder:
+  # Tab lights the first button, as the mouse over it would.
+  (cd "$WORK" && "$VORANKA_WINE" cmd /c "$(winepath_of "$folder")\\VORANKA - pristupny rezim.cmd") \
+    >"$WORK/cmd.out" 2>&1
+  poll 20 find_window || fail "the command file started no game"
+  poll 5 settled || fail "the window did not settle"
+  client_inside_frame
+  geometry
+  xdotool windowactivate "$WIN" 2>/dev/null
+  poll 5 focused || fail "the window did not get the focus"
+  point 700 100
+  poll 5 shows_picture 0.bmp || fail "the menu does not show in the accessible mode"
+  local lit
+  lit=$(convert "$folder/obr/2.bmp" -format '%[hex:p{515,345}]' info:)
+  keys Tab
+  expect_shows 3 515 345 "$lit" "the memory button lit by Tab"
+  "$TOOL" close "$WIN"
+  poll 10 eval '[ -z "$(named VORANKA)" ]' || fail "the game started by the command file did not end"
+  note "portable: unpacked into '$folder', the menu shown, nothing written anywhere; the command file starts the accessible mode"
 }
 
 "case_$CASE"

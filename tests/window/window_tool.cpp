@@ -7,6 +7,10 @@
 //                              pair values, slot 0 first
 //   window_tool close WINDOW   asks the window politely to close (WM_DELETE_WINDOW)
 //   window_tool blank X Y W H  shows a plain grey window titled "blank" until killed
+//   window_tool panel HEIGHT   shows a panel HEIGHT pixels tall along the screen's bottom edge,
+//                              which the window manager keeps free of other windows (a dock with
+//                              a strut), until killed
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -63,6 +67,45 @@ int Blank(int x, int y, int w, int h) {
   }
 }
 
+int Panel(int height) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "window_tool: no display\n");
+    return 1;
+  }
+  const int screen = DefaultScreen(display);
+  const int width = DisplayWidth(display, screen);
+  const int top = DisplayHeight(display, screen) - height;
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, top,
+                                            static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, 0, 0x404040);
+  XStoreName(display, window, "panel");
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = 0;
+  hints.y = top;
+  hints.width = width;
+  hints.height = height;
+  XSetWMNormalHints(display, window, &hints);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // The bottom strut, across the whole width: _NET_WM_STRUT_PARTIAL and the older _NET_WM_STRUT.
+  const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut),
+                  12);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapWindow(display, window);
+  XFlush(display);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,9 +135,10 @@ int main(int argc, char** argv) {
   if (job == "close" && argc == 3) return Close(std::strtoul(argv[2], nullptr, 0));
   if (job == "blank" && argc == 6)
     return Blank(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (job == "panel" && argc == 3) return Panel(std::atoi(argv[2]));
   std::fprintf(
       stderr,
       "usage: window_tool fixtures DIR | colour K | name K [SEP] | deal SEED | close WINDOW | "
-      "blank X Y W H\n");
+      "blank X Y W H | panel HEIGHT\n");
   return 2;
 }
