@@ -63,7 +63,9 @@ FrameDamage::TileRowsMask FrameDamage::compare(const Pixel* frame,
     }
     ForEachRun(candidates[r], [&](int c0, int c1) {
       const int left = TileLeft(c0), right = TileRight(c1 - 1);
-      for (int y = TileTop(r); y < TileBottom(r); ++y) {
+      const std::uint64_t run =
+          (c1 - c0 == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0)) - 1)) << c0;
+      for (int y = TileTop(r); y < TileBottom(r) && (changed[r] & run) != run; ++y) {
         const size_t row = static_cast<size_t>(y) * SurfaceWidth;
         if (std::memcmp(frame + row + left, last_.data() + row + left,
                         static_cast<size_t>(right - left) * sizeof(Pixel)) == 0)
