@@ -7,6 +7,7 @@
 (function () {
   // A browser that cannot run the module sees the page's message instead (index.html).
   if (!window.vorankaCanPlay) return;
+  const marks = { page: performance.now() }; // steps of the start, on this page's clock
   const worker = new Worker('worker.js');
 
   const bar = document.getElementById('bar');
@@ -51,6 +52,22 @@
     showMs: [], // putting a tick's rectangles on the canvas, here
     // [MouseX, MouseY, MousePressed, ScreenState]
     latch: () => ask('latch'),
+    // When each step of the start was reached, in milliseconds since navigation on this page's
+    // clock: the page's and the worker's marks, and every fetch of both with its start, its first
+    // byte and its end, and its bytes ([address, start, first byte, end, bytes sent, body bytes]).
+    startup: async () => {
+      const { marks: inWorker, fetched } = await ask('startup');
+      const worker = Object.fromEntries(Object.entries(inWorker).map(([name, t]) => [name, t - origin]));
+      const here = performance.getEntriesByType('resource').map((e) =>
+        [e.name, e.startTime, e.responseStart, e.responseEnd, e.transferSize, e.encodedBodySize]);
+      const [nav] = performance.getEntriesByType('navigation');
+      const page = nav ? [[nav.name, nav.startTime, nav.responseStart, nav.responseEnd, nav.transferSize, nav.encodedBodySize]] : [];
+      return {
+        page: marks,
+        worker,
+        fetched: [...page, ...here, ...fetched.map(([name, ...times]) => [name, ...times.slice(0, 3).map((t) => t - origin), ...times.slice(3)])],
+      };
+    },
     // How many pixels of the canvas differ from the frame the core painted last. Every frame the
     // worker posted before its answer is on the canvas by the time the answer comes.
     unshown: async () => {
@@ -87,6 +104,7 @@
 
   function tick(message) {
     const start = performance.now();
+    marks.tick ??= start;
     for (const rects of message.frames) show(rects);
     for (let i = 0; i < message.beeps; i++) beep();
     figures.ticks++;
@@ -97,7 +115,7 @@
     if (figures.tickMs.length > 4000)
       for (const list of [figures.tickMs, figures.wasmMs, figures.tickAt, figures.showMs]) list.splice(0, 2000);
     if (message.frames.length && figures.firstFrame === null) {
-      figures.firstFrame = performance.now();
+      figures.firstFrame = marks.drawn = performance.now();
       loading.hidden = true;
     }
   }
@@ -155,6 +173,7 @@
     const whole = view.w % canvas.width === 0 && view.w / canvas.width === view.h / canvas.height;
     canvas.classList.toggle('sharp', whole);
     canvas.classList.add('placed');
+    marks.placed ??= performance.now();
   }
 
   function showOld() {

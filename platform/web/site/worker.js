@@ -12,6 +12,12 @@
 
 const FILES = [@FILES@]; // the pictures and the font the site ships
 
+// When each step of the start was reached, in time since the epoch, for the page's measurements
+// (the page asks for them with the resource timings of this thread's fetches).
+const marks = {};
+const mark = (name) => (marks[name] ??= performance.timeOrigin + performance.now());
+mark('worker');
+
 // Fetches a file's bytes; null when it cannot be had.
 async function fetchBytes(name, again) {
   try {
@@ -27,6 +33,7 @@ async function fetchBytes(name, again) {
 const code = fetch('voranka.wasm', { credentials: 'same-origin' });
 let early = new Map(FILES.map((name) => [name, fetchBytes(name, false)]));
 importScripts('voranka.js');
+mark('loader');
 
 let game = null; // the core, once the module has started
 let filesReady = false; // the pictures are in the module's file system
@@ -49,6 +56,7 @@ function send(message, pictures = []) {
   sending = sending.then(async () => {
     const ready = await Promise.all(pictures);
     postMessage(message, ready);
+    if (message.type === 'tick') mark('posted');
   });
 }
 
@@ -148,10 +156,12 @@ function step() {
   if (!game || !filesReady || boxOpen) return;
   while (game._voranka_wait(now()) > 0); // the last moments before it is due
   presentMs = 0;
+  mark('tick');
   const start = performance.now();
   const result = game._voranka_step(now());
   if (result > 0) {
     const ms = performance.now() - start;
+    mark('ticked');
     sendTick({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps });
   }
   frames = [];
@@ -168,6 +178,12 @@ function step() {
 // MousePressed, ScreenState), and the frame the core painted last (0x00RRGGBB).
 function answer(what) {
   if (what === 'latch') return [[0, 1, 2, 3].map((i) => game._voranka_latch(i))];
+  if (what === 'startup') {
+    const at = (t) => performance.timeOrigin + t;
+    const fetched = performance.getEntriesByType('resource').map((e) =>
+      [e.name, at(e.startTime), at(e.responseStart), at(e.responseEnd), e.transferSize, e.encodedBodySize]);
+    return [{ marks, fetched }];
+  }
   const size = 1022 * 760 * 4;
   const frame = game.HEAPU8.slice(game._voranka_surface(), game._voranka_surface() + size).buffer;
   return [frame, [frame]];
@@ -224,12 +240,16 @@ Voranka({
       ? code.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)).catch(whole)
       : whole();
     compiled.then(
-      (result) => receive(result.instance, result.module),
+      (result) => {
+        mark('compiled');
+        receive(result.instance, result.module);
+      },
       (error) => error instanceof WebAssembly.CompileError && postMessage({ type: 'old' }),
     );
     return {};
   },
 }).then(async (module) => {
+  mark('module');
   game = module;
   game.FS.mkdir('/obr');
   game.FS.mkdir('/fonts');
@@ -237,7 +257,9 @@ Voranka({
   waiting = null;
   for (const message of earlier) handlers[message.type](message);
   await fetchFiles(false);
+  mark('files');
   bitmaps = await bitmapsWork;
+  mark('bitmaps');
   filesReady = true;
   schedule();
 }, () => postMessage({ type: 'old' }));
