@@ -47,6 +47,26 @@ PY
   done
 }
 
+# Puts a script's text in place of the one line MARK of FILE, between BEFORE and AFTER; the
+# result must still parse where it is a script.
+#   voranka_site_inline FILE MARK SCRIPT BEFORE AFTER
+voranka_site_inline() {
+  python3 - "$@" <<'PY' || return 1
+import sys
+path, mark, script, before, after = sys.argv[1:]
+text = open(path, encoding='utf-8').read()
+lines = text.split('\n')
+if lines.count(mark) != 1:
+    sys.exit(f'{path}: no line of its own reads {mark}')
+body = open(script, encoding='utf-8').read().strip('\n')
+if before == '<script>' and '</script' in body.lower():
+    sys.exit(f'{script} cannot go into a page: it holds </script')
+lines[lines.index(mark)] = before + body + after
+open(path, 'w', encoding='utf-8').write('\n'.join(lines))
+PY
+  case $1 in *.js) node --check "$1" || { echo "$1 no longer parses with $3 in it" >&2; return 1; } ;; esac
+}
+
 # Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
 voranka_web_site() {
   local build=$1 native=$3 site
@@ -54,7 +74,7 @@ voranka_web_site() {
   local source=platform/web/site
   rm -rf "$site"
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
-  cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
+  cp "$build/web/voranka.wasm" "$site/"
   cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
   cp obr/*.bmp "$site/obr/"
   cp "$(voranka_site_font)" "$site/fonts/"
@@ -62,8 +82,28 @@ voranka_web_site() {
   # is ready.
   local early
   early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
-  sed "s|@FILES@|$early|" "$source/worker.js" >"$site/worker.js"
+  # The memory the first tick takes for them: every picture's pixels (4 bytes each) and the largest
+  # file, which it reads whole.
+  local room
+  room=$(python3 - "$site"/obr/*.bmp <<'PY'
+import struct, sys
+pixels, largest = 0, 0
+for path in sys.argv[1:]:
+    data = open(path, 'rb').read()
+    largest = max(largest, len(data))
+    if data[:2] == b'BM' and len(data) >= 26 and struct.unpack_from('<I', data, 14)[0] >= 40:
+        width, height = struct.unpack_from('<ii', data, 18)
+        pixels += abs(width) * abs(height)
+print(4 * pixels + largest)
+PY
+  ) || return 1
+  sed -e "s|@FILES@|$early|" -e "s|@ROOM@|$room|" "$source/worker.js" >"$site/worker.js"
   voranka_site_compact "$site/index.html" "$site/licencie.html" "$site/page.js" "$site/worker.js"
+  # Fewer requests before the game can start: the page's script goes into the page, and the
+  # module's loader into the worker's script.
+  voranka_site_inline "$site/index.html" '<script src="page.js"></script>' "$site/page.js" '<script>' '</script>'
+  voranka_site_inline "$site/worker.js" "importScripts('voranka.js');" "$build/web/voranka.js" '' ''
+  rm "$site/page.js"
   "$native/voranka_picgen" --icons "$site/icons" >/dev/null
 
   # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.

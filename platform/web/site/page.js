@@ -30,6 +30,8 @@
   let toneEnd = 0; // when the tones queued so far have sounded
   let finger = null; // the pointer id of the first finger; other fingers do not count
   let scale = 1; // device pixels per CSS pixel, as the stage was last fitted
+  let loaded = false; // the page's load event has come
+  let keeping = false; // the service worker is registered
 
   // Questions of the page's tests to the worker, by number.
   const asked = new Map();
@@ -117,6 +119,7 @@
     if (message.frames.length && figures.firstFrame === null) {
       figures.firstFrame = marks.drawn = performance.now();
       loading.hidden = true;
+      keepOffline();
     }
   }
 
@@ -189,6 +192,7 @@
     errorText.textContent = text;
     errorBox.hidden = false;
     errorOk.focus();
+    keepOffline();
   }
 
   // Tab stays on the box's button, as in any modal dialog, also where the browser lacks inert.
@@ -225,6 +229,7 @@
     if (nowActive !== active) worker.postMessage({ type: 'active', on: nowActive });
     if (!nowActive) finger = null;
     active = nowActive;
+    keepOffline();
   }
   window.addEventListener('focus', updateActive);
   window.addEventListener('blur', updateActive);
@@ -311,12 +316,21 @@
   updateActive();
 
   // Offline after the first visit. Each visit also looks for a new version of the site, which
-  // takes over once no page of the old one is open.
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    window.addEventListener('load', () =>
-      navigator.serviceWorker
-        .register('sw.js')
-        .then((registration) => registration.update())
-        .catch(() => {}),
-    );
+  // takes over once no page of the old one is open. A first visit's service worker fetches and
+  // keeps every file of the site, so it starts only once the game is up (its first frame or its
+  // error box), or once the page has loaded while it is hidden or in the background, when no
+  // tick would come: never beside the game's own fetches while a child waits for the first frame.
+  function keepOffline() {
+    if (keeping || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    if (!(figures.firstFrame !== null || boxOpen || (loaded && !active))) return;
+    keeping = true;
+    navigator.serviceWorker
+      .register('sw.js')
+      .then((registration) => registration.update())
+      .catch(() => {});
+  }
+  window.addEventListener('load', () => {
+    loaded = true;
+    keepOffline();
+  });
 })();

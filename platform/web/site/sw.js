@@ -10,11 +10,14 @@ const CACHE = 'voranka-' + VERSION;
 // let it keep files for minutes) would mix two versions in one cache. The browser's copy is
 // checked with the host first, so a file the page has just fetched is not sent twice.
 // The page comes once, under its address './', and is kept under its file name as well.
+// A first visit's page registers this worker once the game is up, and a child is playing by then:
+// the files are kept one at a time, so that the copying never takes the machine from the game's
+// ticks in a burst.
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE).then(async (cache) => {
-      const files = FILES.filter((file) => file !== 'index.html');
-      await cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })));
+      for (const file of FILES.filter((name) => name !== 'index.html'))
+        await cache.add(new Request(file, { cache: 'no-cache' }));
       await cache.put('index.html', await cache.match('./'));
     }),
   );

@@ -11,6 +11,7 @@
 'use strict';
 
 const FILES = [@FILES@]; // the pictures and the font the site ships
+const ROOM = @ROOM@; // bytes the first tick takes for the site's pictures: their pixels, the largest file
 
 // When each step of the start was reached, in time since the epoch, for the page's measurements
 // (the page asks for them with the resource timings of this thread's fetches).
@@ -18,18 +19,27 @@ const marks = {};
 const mark = (name) => (marks[name] ??= performance.timeOrigin + performance.now());
 mark('worker');
 
-// Fetches a file's bytes; null when it cannot be had.
+// Fetches a file's bytes; null when it cannot be had. Chromium (the engine with
+// navigator.userAgentData) drains a response taken as a blob in its browser process, off this
+// thread, and this thread then reads each whole file once, into memory of its final size: a third
+// of the work here of gathering the stream itself, so this thread is free for the module and the
+// memory of the first tick while the pictures come. In WebKit and Firefox a blob only costs
+// another copy, and the stream is read directly.
+const viaBlob = 'userAgentData' in navigator;
 async function fetchBytes(name, again) {
   try {
     const response = await fetch(name, again ? { cache: 'no-cache' } : {});
-    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+    if (!response.ok) return null;
+    return new Uint8Array(await (viaBlob ? await response.blob() : response).arrayBuffer());
   } catch (e) {
     return null;
   }
 }
 
-// Everything the game needs starts coming at once: the module's code and the files, while the
-// module's loader is still being fetched.
+// Everything the game needs starts coming at once: the module's code first, then the files. The
+// module's loader (emscripten's voranka.js) takes the place of the line that imports it when the
+// site is put together, so that it needs no fetch of its own, which would wait behind the
+// pictures for a connection to the host.
 const code = fetch('voranka.wasm', { credentials: 'same-origin' });
 let early = new Map(FILES.map((name) => [name, fetchBytes(name, false)]));
 importScripts('voranka.js');
@@ -95,6 +105,25 @@ function present(heap, rgba, boxes) {
 
 function beep() {
   beeps++;
+}
+
+// The first tick decodes every picture into memory the module has never used, and memory costs
+// most the first time it is written, when the system makes it. So while the pictures come, this
+// thread writes the memory their pixels will take once, with the zeros it holds already: the
+// module's untouched memory above all it has taken so far, as much as the site's own pictures need
+// (their pixels and the largest file, which the tick reads whole; the site's assembly counts
+// them), a slice at a time, and no more once the pictures are in. Nothing grows here.
+function makeRoom() {
+  let from = game._sbrk(0);
+  const end = Math.min(from + ROOM, game.HEAPU8.length);
+  const slice = () => {
+    if (filesReady || from >= end) return;
+    const to = Math.min(from + (1 << 20), end);
+    game.HEAPU8.fill(0, Math.max(from, game._sbrk(0)), to);
+    from = to;
+    setTimeout(slice);
+  };
+  slice();
 }
 
 // Fetches every picture and the font into the module's file system. A file that cannot be
@@ -256,6 +285,7 @@ Voranka({
   const earlier = waiting;
   waiting = null;
   for (const message of earlier) handlers[message.type](message);
+  makeRoom();
   await fetchFiles(false);
   mark('files');
   bitmaps = await bitmapsWork;
