@@ -25,11 +25,19 @@ voranka_site_font() {
 
 # The site's own scripts and page as the browser gets them: without their comments, indentation
 # and blank lines (the sources keep them), so that the game's first visit costs no more bytes than
-# it must. Only whole-line comments go, and each script must still parse.
+# it must. Whole-line comments go, and in a script a comment after the code of its line (where
+# the code before it holds no open string); each script must still parse.
 #   voranka_site_compact FILE...
 voranka_site_compact() {
   python3 - "$@" <<'PY' || return 1
 import re, sys
+def code_of(line):
+    comment = re.search(r'\s+// .*$', line)
+    if comment:
+        code = line[:comment.start()]
+        if all(code.count(quote) % 2 == 0 for quote in '\'"`'):
+            return code
+    return line
 for path in sys.argv[1:]:
     text = open(path, encoding='utf-8').read()
     if path.endswith('.html'):
@@ -39,6 +47,8 @@ for path in sys.argv[1:]:
                       lambda m: m[1] + re.sub(r'\s*([{};:,])\s*', r'\1', m[2]) + '\n' + m[3], text, flags=re.S)
     lines = [line.strip() for line in text.split('\n')]
     lines = [line for line in lines if line and not line.startswith('//')]
+    if path.endswith('.js'):
+        lines = [code_of(line) for line in lines]
     open(path, 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
   local file

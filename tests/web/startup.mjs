@@ -60,21 +60,20 @@ function cpuSince(before, host) {
 }
 
 // The steps of one start, in milliseconds from navigation, from what the page recorded
-// (vorankaFigures.startup()).
+// (vorankaFigures.startup()), by name.
 function steps({ page, worker, fetched }) {
   const of = (test) => fetched.filter(([name]) => test(new URL(name).pathname));
   const first = (entries, i) => Math.min(...entries.map((e) => e[i]));
   const last = (entries, i) => Math.max(...entries.map((e) => e[i]));
   const html = of((p) => p.endsWith('/') || p.endsWith('/index.html'));
   const wasm = of((p) => p.endsWith('/voranka.wasm'));
-  const loader = of((p) => p.endsWith('/voranka.js'));
   const files = of((p) => /\/(obr|fonts)\//.test(p));
-  return [
+  return new Map([
     ['the page arrived', last(html, 3)],
-    ['page.js runs, the worker is made', page.page],
+    ['the worker is made', page.made],
+    ['the page\'s script runs', page.page],
     ['worker.js runs', worker.worker],
-    ['voranka.js fetched', loader.length ? last(loader, 3) : NaN],
-    ['voranka.js run', worker.loader],
+    ['the module\'s loader has run', worker.loader],
     ['voranka.wasm: first byte', wasm.length ? last(wasm, 2) : NaN],
     ['voranka.wasm: last byte', wasm.length ? last(wasm, 3) : NaN],
     ['voranka.wasm compiled', worker.compiled],
@@ -89,8 +88,20 @@ function steps({ page, worker, fetched }) {
     ['first frame reaches the page', page.tick],
     ['canvas placed', page.placed],
     ['first frame drawn (drawImage)', page.drawn],
-  ];
+  ]);
 }
+
+// The phases of a start: how long each took, between two of its steps.
+const PHASES = [
+  ['navigation to the page', null, 'the page arrived'],
+  ['the worker starts (script fetched and run)', 'the worker is made', 'worker.js runs'],
+  ['the module: fetched, compiled, started', 'worker.js runs', 'the module started'],
+  ['pictures and font: first asked for to last byte', 'pictures and font: first asked for', 'pictures and font: last byte'],
+  ['pictures and font: last byte to the module\'s files', 'pictures and font: last byte', 'pictures and font in the module\'s files'],
+  ['the first tick (decodes the catalogue, the menu)', 'first tick begins (loads the catalogue)', 'first tick ends'],
+  ['the first frame to the page and drawn', 'first tick ends', 'first frame drawn (drawImage)'],
+];
+const DRAWN = 'first frame drawn (drawImage)';
 
 async function start(engine, server) {
   const browser = await lib.launch(engine);
@@ -101,7 +112,7 @@ async function start(engine, server) {
   const measure = async (visit, cpu) => {
     await lib.firstFrame(visit);
     const used = cpuSince(cpu, server.pid);
-    return [...steps(await visit.evaluate(() => vorankaFigures.startup())), ['the browser\'s CPU by then (ms)', used * 1000]];
+    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: used * 1000 };
   };
   try {
     for (let run = 0; run < RUNS; run++) {
@@ -150,23 +161,37 @@ try {
   await server.stop();
 }
 
-const pad = (text, width) => String(text).padStart(width);
+const pad = (value, width) => String(Number.isFinite(value) ? value.toFixed(0) : '-').padStart(width);
+const drawn = (runs) => runs.map((run) => run.steps.get(DRAWN));
 for (const [engine, { first, second, bytes }] of Object.entries(results)) {
-  console.log(`\n${engine}: medians of ${RUNS} runs, ms from navigation (first visit | second visit, service worker)`);
-  first[0].forEach(([name], i) => {
-    const a = median(first.map((run) => run[i][1]));
-    const b = median(second.map((run) => run[i][1]));
-    console.log(`  ${name.padEnd(44)}${pad(Number.isFinite(a) ? a.toFixed(0) : '-', 7)} |${pad(Number.isFinite(b) ? b.toFixed(0) : '-', 6)}`);
-  });
-  const drawn = (runs) => runs.map((run) => run.at(-2)[1]);
-  console.log(`  navigation to the first frame, first visit: median ${median(drawn(first)).toFixed(0)} ms ` +
-    `(${drawn(first).map((t) => t.toFixed(0)).join(', ')})`);
-  console.log(`  navigation to the first frame, second visit: median ${median(drawn(second)).toFixed(0)} ms ` +
-    `(${drawn(second).map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`\n${engine}: medians of ${RUNS} runs, ms from navigation (first visit | second visit, by the service worker)`);
+  for (const name of first[0].steps.keys()) {
+    const at = (runs) => median(runs.map((run) => run.steps.get(name)));
+    console.log(`  ${name.padEnd(50)}${pad(at(first), 6)} |${pad(at(second), 6)}`);
+  }
+  console.log(`${engine}: the phases, medians of each run's ms`);
+  for (const [name, from, to] of PHASES) {
+    const took = (runs) => median(runs.map((run) => run.steps.get(to) - (from ? run.steps.get(from) : 0)));
+    console.log(`  ${name.padEnd(50)}${pad(took(first), 6)} |${pad(took(second), 6)}`);
+  }
+  const cpu = (runs) => median(runs.map((run) => run.cpu));
+  console.log(`  the browser's CPU, navigation to the first frame ${pad(cpu(first), 6)} |${pad(cpu(second), 6)}`);
+  for (const [visit, runs] of [['first visit', first], ['second visit', second]])
+    console.log(`  ${engine}, navigation to the first frame, ${visit}: median ${pad(median(drawn(runs)), 0)} ms ` +
+      `(${drawn(runs).map((t) => pad(t, 0)).join(', ')})`);
   console.log(`  bytes of a first visit (gzip host, the service worker's copies included): median ${median(bytes)}`);
   if (LIMIT && !(median(drawn(first)) <= LIMIT)) {
     console.log(`  ${engine}: the first frame of a first visit came after more than ${LIMIT} ms`);
     failed = true;
+  }
+}
+if (Object.keys(results).length > 1) {
+  const base = results[ENGINES[0]];
+  console.log(`\nnavigation to the first frame, medians in ms (first visit | second visit; times ${ENGINES[0]}'s)`);
+  for (const [engine, { first, second }] of Object.entries(results)) {
+    const [a, b] = [median(drawn(first)), median(drawn(second))];
+    const times = (value, of) => (value / median(drawn(of))).toFixed(2);
+    console.log(`  ${engine.padEnd(10)}${pad(a, 6)} |${pad(b, 6)}   (${times(a, base.first)} | ${times(b, base.second)})`);
   }
 }
 process.exit(failed ? 1 : 0);

@@ -7,8 +7,8 @@
 (function () {
   // A browser that cannot run the module sees the page's message instead (index.html).
   if (!window.vorankaCanPlay) return;
-  const marks = { page: performance.now() }; // steps of the start, on this page's clock
-  const worker = new Worker('worker.js');
+  const worker = window.vorankaWorker; // started by the page's head (index.html)
+  const marks = { made: worker.made, page: performance.now() }; // steps of the start, this page's clock
 
   const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');
@@ -47,6 +47,7 @@
   // putting frames on the canvas took here, and what the game has latched.
   const figures = {
     firstFrame: null,
+    firstBox: null, // the canvas's box (x, y, width, height) when the first frame was put on it
     ticks: 0,
     tickMs: [], // whole ticks, in the worker
     wasmMs: [], // the same ticks without packing the changed rectangles
@@ -118,6 +119,8 @@
       for (const list of [figures.tickMs, figures.wasmMs, figures.tickAt, figures.showMs]) list.splice(0, 2000);
     if (message.frames.length && figures.firstFrame === null) {
       figures.firstFrame = marks.drawn = performance.now();
+      const box = canvas.getBoundingClientRect();
+      figures.firstBox = [box.x, box.y, box.width, box.height];
       loading.hidden = true;
       keepOffline();
     }
@@ -222,6 +225,7 @@
       asked.delete(message.id);
     }
   };
+  for (const event of worker.early.splice(0)) worker.onmessage(event);
 
   // Active means visible and focused.
   function updateActive() {

@@ -43,10 +43,15 @@ self.addEventListener('activate', (event) => {
 // or not, so that it matches the module and the files the cache holds.
 const AFRESH = new Set(['no-cache', 'reload', 'no-store']);
 
+// The cache is opened once for all the requests of a visit. A request with a query (the page's
+// address with one, say) is matched without it; every other is matched by its address alone,
+// which the cache finds without looking at every file it holds.
+let opened = null;
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
-  const cached = () => caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }));
+  const ignoreSearch = new URL(request.url).search !== '';
+  const cached = () => (opened ??= caches.open(CACHE)).then((cache) => cache.match(request, { ignoreSearch }));
   if (request.mode !== 'navigate' && AFRESH.has(request.cache)) {
     event.respondWith(
       fetch(request).then(
