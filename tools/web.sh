@@ -156,11 +156,11 @@ PY
   joined=$(IFS=,; echo "${icons[*]}")
   sed "s|@ICONS@|${joined//|/\\|}|" "$source/manifest.webmanifest" >"$site/manifest.webmanifest"
 
-  # The service worker keeps every file; its version is the files' digest, so any change to the
-  # site makes a new cache that replaces the old one whole.
+  # The service worker keeps every file; its version is the digest of the files and of its own
+  # source, so any change to the site makes a new cache that replaces the old one whole.
   local files version
   files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
-  version=$(cd "$site" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+  version=$( (sha256sum <"$source/sw.js" && cd "$site" && echo "$files" | xargs sha256sum) | sha256sum | cut -c1-16)
   local list="'./'"
   while read -r file; do list+=", '$file'"; done <<<"$files"
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$source/sw.js" >"$site/sw.js"

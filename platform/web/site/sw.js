@@ -11,13 +11,18 @@ const CACHE = 'voranka-' + VERSION;
 // checked with the host first, so a file the page has just fetched is not sent twice.
 // The page comes once, under its address './', and is kept under its file name as well.
 // A first visit's page registers this worker once the game is up, and a child is playing by then:
-// the files are kept one at a time, so that the copying never takes the machine from the game's
-// ticks in a burst.
+// the files are kept a few at a time, so that the copying never takes the machine from the game's
+// ticks in a burst. Each few are kept whole or not at all, and a few that fails ends the install;
+// so each install starts from an empty cache, not from the part an install that failed had kept
+// (WebKit fails to fill that one again).
+const AT_ONCE = 8;
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(CACHE).then(async (cache) => {
-      for (const file of FILES.filter((name) => name !== 'index.html'))
-        await cache.add(new Request(file, { cache: 'no-cache' }));
+    caches.delete(CACHE).then(async () => {
+      const cache = await caches.open(CACHE);
+      const files = FILES.filter((file) => file !== 'index.html');
+      for (let i = 0; i < files.length; i += AT_ONCE)
+        await cache.addAll(files.slice(i, i + AT_ONCE).map((file) => new Request(file, { cache: 'no-cache' })));
       await cache.put('index.html', await cache.match('./'));
     }),
   );

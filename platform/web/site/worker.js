@@ -39,8 +39,15 @@ async function fetchBytes(name, again) {
 // Everything the game needs starts coming at once: the module's code first, then the files. The
 // module's loader (emscripten's voranka.js) takes the place of the line that imports it when the
 // site is put together, so that it needs no fetch of its own, which would wait behind the
-// pictures for a connection to the host.
+// pictures for a connection to the host. The code compiles while it streams in, from the start
+// (from a host that does not call it WebAssembly, once it is all there), and the loader only
+// makes the compiled module's instance.
 const code = fetch('voranka.wasm', { credentials: 'same-origin' });
+const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+const compiled = WebAssembly.compileStreaming
+  ? code.then((response) => WebAssembly.compileStreaming(response.clone())).catch(whole)
+  : whole();
+compiled.then(() => mark('compiled'), () => {});
 let early = new Map(FILES.map((name) => [name, fetchBytes(name, false)]));
 importScripts('voranka.js');
 mark('loader');
@@ -261,20 +268,11 @@ onmessage = (event) => {
 Voranka({
   present,
   beep,
-  // The module's code was asked for at the start. It compiles while it streams in, or, from a
-  // host that does not call it WebAssembly, once it is all there.
+  // The module's code was asked for, and compiled, from the start.
   instantiateWasm(imports, receive) {
-    const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
-    const compiled = WebAssembly.instantiateStreaming
-      ? code.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)).catch(whole)
-      : whole();
-    compiled.then(
-      (result) => {
-        mark('compiled');
-        receive(result.instance, result.module);
-      },
-      (error) => error instanceof WebAssembly.CompileError && postMessage({ type: 'old' }),
-    );
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => error instanceof WebAssembly.CompileError && postMessage({ type: 'old' }));
     return {};
   },
 }).then(async (module) => {
