@@ -4,9 +4,10 @@
 // median time of each step of the start, from navigation, on the page's clock, and the bytes of a
 // first visit:
 //   node startup.mjs SITE [--runs=N] [--engines=chromium,firefox,webkit] [--limit=MS]
-// A measurement, not a test of speed: it fails (exit status 1) only when the median from navigation
-// to the first frame of a first visit passes --limit in some engine (a gross regression; the
-// machine's noise stays far below it), or when the game does not start at all.
+// A measurement, not a test of speed: it fails (exit status 1) only when even the fastest of the
+// first visits in some engine took longer than --limit from navigation to the first frame (a
+// gross regression: a busy machine only ever makes a start slower, and it would have to slow down
+// every run), or when the game does not start at all.
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import * as lib from './lib.mjs';
@@ -180,8 +181,8 @@ for (const [engine, { first, second, bytes }] of Object.entries(results)) {
     console.log(`  ${engine}, navigation to the first frame, ${visit}: median ${pad(median(drawn(runs)), 0)} ms ` +
       `(${drawn(runs).map((t) => pad(t, 0)).join(', ')})`);
   console.log(`  bytes of a first visit (gzip host, the service worker's copies included): median ${median(bytes)}`);
-  if (LIMIT && !(median(drawn(first)) <= LIMIT)) {
-    console.log(`  ${engine}: the first frame of a first visit came after more than ${LIMIT} ms`);
+  if (LIMIT && !(Math.min(...drawn(first)) <= LIMIT)) {
+    console.log(`  ${engine}: the first frame of every first visit came more than ${LIMIT} ms after navigation`);
     failed = true;
   }
 }
