@@ -3,7 +3,9 @@
 // service worker) of the site on a loopback gzip host, in one or more browser engines. Prints the
 // median time of each step of the start, from navigation, on the page's clock, and the bytes of a
 // first visit:
-//   node startup.mjs SITE [--runs=N] [--engines=chromium,firefox,webkit] [--limit=MS]
+//   node startup.mjs SITE [SITE...] [--runs=N] [--engines=chromium,firefox,webkit] [--limit=MS]
+// With more than one site (two builds to compare), their visits take turns, run by run, so that
+// each meets the same load of the machine.
 // A measurement, not a test of speed: it fails (exit status 1) only when even the fastest of the
 // first visits in some engine took longer than --limit from navigation to the first frame (a
 // gross regression: a busy machine only ever makes a start slower, and it would have to slow down
@@ -14,7 +16,8 @@ import * as lib from './lib.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => args.find((a) => a.startsWith(`--${name}=`))?.split('=')[1] ?? fallback;
-const site = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(lib.repo, 'build-web/site'));
+const sites = args.filter((a) => !a.startsWith('--')).map((a) => path.resolve(a));
+if (!sites.length) sites.push(path.join(lib.repo, 'build-web/site'));
 const RUNS = Number(option('runs', 5));
 const ENGINES = option('engines', 'chromium').split(',');
 const LIMIT = Number(option('limit', 0));
@@ -104,67 +107,68 @@ const PHASES = [
 ];
 const DRAWN = 'first frame drawn (drawImage)';
 
-async function start(engine, server) {
-  const browser = await lib.launch(engine);
-  const first = [];
-  const second = [];
-  const bytes = [];
+// One first visit and one second visit of the site on `server`; adds their steps and CPU to
+// `into` ({ first, second, bytes }).
+async function visitTwice(browser, server, into) {
   // A start's steps, and the browser's CPU seconds from navigation to the first frame.
   const measure = async (visit, cpu) => {
     await lib.firstFrame(visit);
     const used = cpuSince(cpu, server.pid);
     return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: used * 1000 };
   };
+  // A fresh visitor, whose window has settled before the address is opened: the browser's own
+  // start is not the page's.
+  const visit = await browser.visit('about:blank');
   try {
-    for (let run = 0; run < RUNS; run++) {
-      // A fresh visitor, whose window has settled before the address is opened: the browser's own
-      // start is not the page's.
-      const visit = await browser.visit('about:blank');
-      try {
-        await lib.sleep(SETTLE);
-        const logged = server.log.length;
-        let cpu = browserCpu(server.pid);
-        await visit.goto(server.url);
-        first.push(await measure(visit, cpu));
-        // The service worker has kept the site once it is ready; every byte of the visit by then.
-        await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-        await lib.sleep(300);
-        bytes.push(server.log.slice(logged).reduce((sum, [, n]) => sum + n, 0));
-        // The page closed and the site opened again.
-        await visit.nextPage();
-        await lib.sleep(SETTLE);
-        cpu = browserCpu(server.pid);
-        await visit.goto(server.url);
-        second.push(await measure(visit, cpu));
-      } finally {
-        await visit.close().catch(() => {});
-      }
-    }
+    await lib.sleep(SETTLE);
+    const logged = server.log.length;
+    let cpu = browserCpu(server.pid);
+    await visit.goto(server.url);
+    into.first.push(await measure(visit, cpu));
+    // The service worker has kept the site once it is ready; every byte of the visit by then.
+    await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await lib.sleep(300);
+    into.bytes.push(server.log.slice(logged).reduce((sum, [, n]) => sum + n, 0));
+    // The page closed and the site opened again.
+    await visit.nextPage();
+    await lib.sleep(SETTLE);
+    cpu = browserCpu(server.pid);
+    await visit.goto(server.url);
+    into.second.push(await measure(visit, cpu));
   } finally {
-    await browser.close();
+    await visit.close().catch(() => {});
   }
-  return { first, second, bytes };
 }
 
-const server = await lib.serve(site);
-const results = {};
+const servers = [];
+const results = []; // [label, { first, second, bytes }]
 let failed = false;
 try {
+  for (const site of sites) servers.push(await lib.serve(site));
   for (const engine of ENGINES) {
+    const into = sites.map(() => ({ first: [], second: [], bytes: [] }));
     try {
-      results[engine] = await start(engine, server);
+      const browser = await lib.launch(engine);
+      try {
+        for (let run = 0; run < RUNS; run++)
+          for (const [i, server] of servers.entries()) await visitTwice(browser, server, into[i]);
+      } finally {
+        await browser.close();
+      }
+      for (const [i, site] of sites.entries())
+        results.push([sites.length > 1 ? `${engine}, ${path.relative(process.cwd(), site) || site}` : engine, into[i]]);
     } catch (error) {
       console.log(`${engine}: the game did not start: ${error.message}`);
       failed = true;
     }
   }
 } finally {
-  await server.stop();
+  for (const server of servers) await server.stop();
 }
 
 const pad = (value, width) => String(Number.isFinite(value) ? value.toFixed(0) : '-').padStart(width);
 const drawn = (runs) => runs.map((run) => run.steps.get(DRAWN));
-for (const [engine, { first, second, bytes }] of Object.entries(results)) {
+for (const [engine, { first, second, bytes }] of results) {
   console.log(`\n${engine}: medians of ${RUNS} runs, ms from navigation (first visit | second visit, by the service worker)`);
   for (const name of first[0].steps.keys()) {
     const at = (runs) => median(runs.map((run) => run.steps.get(name)));
@@ -186,13 +190,13 @@ for (const [engine, { first, second, bytes }] of Object.entries(results)) {
     failed = true;
   }
 }
-if (Object.keys(results).length > 1) {
-  const base = results[ENGINES[0]];
-  console.log(`\nnavigation to the first frame, medians in ms (first visit | second visit; times ${ENGINES[0]}'s)`);
-  for (const [engine, { first, second }] of Object.entries(results)) {
+if (results.length > 1) {
+  const [label, base] = results[0];
+  console.log(`\nnavigation to the first frame, medians in ms (first visit | second visit; times ${label}'s)`);
+  for (const [engine, { first, second }] of results) {
     const [a, b] = [median(drawn(first)), median(drawn(second))];
     const times = (value, of) => (value / median(drawn(of))).toFixed(2);
-    console.log(`  ${engine.padEnd(10)}${pad(a, 6)} |${pad(b, 6)}   (${times(a, base.first)} | ${times(b, base.second)})`);
+    console.log(`  ${engine.padEnd(30)}${pad(a, 6)} |${pad(b, 6)}   (${times(a, base.first)} | ${times(b, base.second)})`);
   }
 }
 process.exit(failed ? 1 : 0);
