@@ -69,8 +69,8 @@ lines = text.split('\n')
 if lines.count(mark) != 1:
     sys.exit(f'{path}: no line of its own reads {mark}')
 body = open(script, encoding='utf-8').read().strip('\n')
-if before == '<script>' and '</script' in body.lower():
-    sys.exit(f'{script} cannot go into a page: it holds </script')
+if before == '<script>' and ('</script' in body.lower() or '<!--' in body):
+    sys.exit(f'{script} cannot go into a page: it holds </script or <!--')
 lines[lines.index(mark)] = before + body + after
 open(path, 'w', encoding='utf-8').write('\n'.join(lines))
 PY
