@@ -324,13 +324,22 @@
   // keeps every file of the site, so it starts only once the game is up (its first frame or its
   // error box), or once the page has loaded while it is hidden or in the background, when no
   // tick would come: never beside the game's own fetches while a child waits for the first frame.
+  // An install an earlier page began may still be running when this page registers, and then fail
+  // (a file its host lacked then): this page tries once more after it.
   function keepOffline() {
     if (keeping || !('serviceWorker' in navigator) || !window.isSecureContext) return;
     if (!(figures.firstFrame !== null || boxOpen || (loaded && !active))) return;
     keeping = true;
-    navigator.serviceWorker
-      .register('sw.js')
-      .then((registration) => registration.update())
+    const register = () => navigator.serviceWorker.register('sw.js');
+    register()
+      .then((registration) => {
+        const installing = registration.installing;
+        if (installing)
+          installing.addEventListener('statechange', () => {
+            if (installing.state === 'redundant' && !registration.active) register().catch(() => {});
+          });
+        return registration.update();
+      })
       .catch(() => {});
   }
   window.addEventListener('load', () => {
