@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Measures the web version beside the desktop game: both play the sorting game at the same time,
-# the desktop game on a private Xvfb display, the site in headless chromium. Needs ./test's builds
-# (build/ and build-web/site).
+# Measures the web version: first where the time goes from navigation to the first frame, step by
+# step, in the page and in the worker, on first and second visits in all three engines
+# (tests/web/startup.mjs); then beside the desktop game, both playing the sorting game at the same
+# time, the desktop game on a private Xvfb display, the site in headless chromium. Needs ./test's
+# builds (build/ and build-web/site).
 set -u
 cd "$(dirname "$0")/.."
+(cd tests/web && node startup.mjs "$PWD/../../build-web/site" --engines=chromium,firefox,webkit)
 VORANKA=$(realpath build/voranka)
 source tests/window/lib.sh
 start_x 1600x1000

@@ -33,6 +33,11 @@ for engine in chromium firefox webkit; do
 done
 echo "== Lighthouse in chromium"
 VORANKA_SITE=build-web/site timeout 600 node --test tests/web/lighthouse.test.mjs || failed+=(lighthouse)
+# A measurement, not a timed test: it prints where the page's start spends its time, and fails only
+# when the first frame of even the fastest of five first visits comes after 1.5 s (a gross
+# regression; the goal is 0.5 s).
+echo "== Start of the page in chromium, from navigation to the first frame"
+timeout 300 node tests/web/startup.mjs build-web/site --runs=5 --limit=1500 || failed+=(start)
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Web tests failed: ${failed[*]}" >&2
   exit 1

@@ -24,23 +24,11 @@ voranka_site_font() {
 }
 
 # The site's own scripts and page as the browser gets them: without their comments, indentation
-# and blank lines (the sources keep them), so that the game's first visit costs no more bytes than
-# it must. Only whole-line comments go, and each script must still parse.
+# and blank lines (the sources keep them; tools/site.py), so that the game's first visit costs no
+# more bytes than it must. Each script must still parse.
 #   voranka_site_compact FILE...
 voranka_site_compact() {
-  python3 - "$@" <<'PY' || return 1
-import re, sys
-for path in sys.argv[1:]:
-    text = open(path, encoding='utf-8').read()
-    if path.endswith('.html'):
-        # The style sheet without its comments, and without the spaces around its punctuation.
-        text = re.sub(r'/\*.*?\*/\n?', '', text, flags=re.S)
-        text = re.sub(r'(<style>)(.*?)(</style>)',
-                      lambda m: m[1] + re.sub(r'\s*([{};:,])\s*', r'\1', m[2]) + '\n' + m[3], text, flags=re.S)
-    lines = [line.strip() for line in text.split('\n')]
-    lines = [line for line in lines if line and not line.startswith('//')]
-    open(path, 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
-PY
+  python3 tools/site.py compact "$@" || return 1
   local file
   for file in "$@"; do
     case $file in *.js) node --check "$file" || { echo "$file no longer parses once compacted" >&2; return 1; } ;; esac
@@ -60,6 +48,14 @@ voranka_site_contact() {
   echo "$contact"
 }
 
+# Puts a script's text in place of the one line MARK of FILE, between BEFORE and AFTER; the
+# result must still parse where it is a script.
+#   voranka_site_inline FILE MARK SCRIPT BEFORE AFTER
+voranka_site_inline() {
+  python3 tools/site.py inline "$@" || return 1
+  case $1 in *.js) node --check "$1" || { echo "$1 no longer parses with $3 in it" >&2; return 1; } ;; esac
+}
+
 # Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
 voranka_web_site() {
   local build=$1 native=$3 site contact
@@ -68,7 +64,7 @@ voranka_web_site() {
   local source=platform/web/site
   rm -rf "$site"
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
-  cp "$build/web/voranka.js" "$build/web/voranka.wasm" "$site/"
+  cp "$build/web/voranka.wasm" "$site/"
   cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
   sed "s|@CONTACT@|$contact|g" "$source/pristupnost.html" >"$site/pristupnost.html"
   cp obr/*.bmp "$site/obr/"
@@ -77,8 +73,17 @@ voranka_web_site() {
   # is ready.
   local early
   early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
-  sed "s|@FILES@|$early|" "$source/worker.js" >"$site/worker.js"
+  # The memory the first tick takes for them: every picture's pixels (4 bytes each) and the largest
+  # file, which it reads whole.
+  local room
+  room=$(python3 tools/site.py room "$site"/obr/*.bmp) || return 1
+  sed -e "s|@FILES@|$early|" -e "s|@ROOM@|$room|" "$source/worker.js" >"$site/worker.js"
   voranka_site_compact "$site/index.html" "$site/licencie.html" "$site/pristupnost.html" "$site/page.js" "$site/worker.js"
+  # Fewer requests before the game can start: the page's script goes into the page, and the
+  # module's loader into the worker's script.
+  voranka_site_inline "$site/index.html" '<script src="page.js"></script>' "$site/page.js" '<script>' '</script>'
+  voranka_site_inline "$site/worker.js" "importScripts('voranka.js');" "$build/web/voranka.js" '' ''
+  rm "$site/page.js"
   "$native/voranka_picgen" --icons "$site/icons" >/dev/null
 
   # Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
@@ -102,13 +107,7 @@ fonts licence with the DejaVu changes in the public domain: <a href=\"licenses/f
   cp /usr/share/doc/fonts-noto-color-emoji/copyright "$site/licenses/noto-color-emoji.txt"
   cp /usr/share/doc/emscripten/copyright "$site/licenses/emscripten.txt"
   voranka_stb_licence "$build" "$site/licenses/stb_truetype.txt"
-  FONT="$font" FONT_TEXT="$font_text" python3 - "$site/licencie.html" <<'PY'
-import os, sys
-path = sys.argv[1]
-text = open(path, encoding='utf-8').read()
-text = text.replace('@FONT@', os.environ['FONT']).replace('@FONT_TEXT@', os.environ['FONT_TEXT'])
-open(path, 'w', encoding='utf-8').write(text)
-PY
+  python3 tools/site.py fill "$site/licencie.html" "FONT=$font" "FONT_TEXT=$font_text" || return 1
 
   # The manifest names every icon the generator drew.
   local icons=() file size
@@ -121,11 +120,11 @@ PY
   joined=$(IFS=,; echo "${icons[*]}")
   sed "s|@ICONS@|${joined//|/\\|}|" "$source/manifest.webmanifest" >"$site/manifest.webmanifest"
 
-  # The service worker keeps every file; its version is the files' digest, so any change to the
-  # site makes a new cache that replaces the old one whole.
+  # The service worker keeps every file; its version is the digest of the files and of its own
+  # source, so any change to the site makes a new cache that replaces the old one whole.
   local files version
   files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
-  version=$(cd "$site" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+  version=$( (sha256sum <"$source/sw.js" && cd "$site" && echo "$files" | xargs sha256sum) | sha256sum | cut -c1-16)
   local list="'./'"
   while read -r file; do list+=", '$file'"; done <<<"$files"
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$source/sw.js" >"$site/sw.js"

@@ -65,7 +65,7 @@ async function freePort() {
   return port;
 }
 
-// Serves `root` on a free loopback port; resolves to { url, log, down, up, stop }. `log` lists
+// Serves `root` on a free loopback port; resolves to { url, pid, log, down, up, stop }. `log` lists
 // every response: [status, body bytes, path]. With maxAge (seconds) the browser may keep each file
 // that long without asking the host again. down() takes the host off the network (the browser's
 // requests fail as they do offline) and up() brings it back at the same address.
@@ -108,6 +108,9 @@ export async function serve(root, { maxAge = 0 } = {}) {
   return {
     get url() {
       return url;
+    },
+    get pid() {
+      return server?.pid;
     },
     log,
     down: stop,

@@ -398,6 +398,38 @@ test('a position lands on the right surface pixel in a scaled window and a large
   }
 });
 
+test('the canvas is placed before the first frame is put on it, and its box never moves while the window keeps its size', async (t) => {
+  for (const [width, height] of [[1022, 760 + BAR], [1280, 900], [800, 600]]) {
+    await t.test(`${width}x${height}`, () =>
+      visiting(fixture.url, { width, height }, async (visit) => {
+        await lib.firstFrame(visit);
+        const box = () => visit.evaluate(() => {
+          const r = document.getElementById('frame').getBoundingClientRect();
+          return [r.x, r.y, r.width, r.height];
+        });
+        const { page } = await visit.evaluate(() => vorankaFigures.startup());
+        assert.ok(page.placed <= page.drawn, `placed at ${page.placed} ms, first drawn at ${page.drawn} ms`);
+        const first = await visit.evaluate(() => vorankaFigures.firstBox);
+        // Ticks go on and the screen changes; the canvas stays where it was.
+        await sleep(500);
+        assert.deepEqual(await box(), first, 'the box a while after the first frame');
+        await lib.click(visit, first[0] + first[2] / 2, first[1] + first[3] * 0.45);
+        await poll(3, async () => (await lib.latch(visit))[3] === 0, 'the memory game');
+        assert.deepEqual(await box(), first, 'the box on the next screen');
+        // Where the browser reports layout shifts (chromium), the page reported none.
+        const shifts = await visit.evaluate(() => new Promise((resolve) => {
+          if (!(PerformanceObserver.supportedEntryTypes || []).includes('layout-shift')) return resolve(null);
+          new PerformanceObserver((list, observer) => {
+            observer.disconnect();
+            resolve(list.getEntries().map((entry) => entry.value));
+          }).observe({ type: 'layout-shift', buffered: true });
+          setTimeout(() => resolve([]), 200);
+        }));
+        if (shifts !== null) assert.deepEqual(shifts, [], 'layout shifts');
+      }));
+  }
+});
+
 test('a missing or broken picture shows the error box; once it is back, closing the box shows the menu', async () => {
   const copy = path.join(work, 'missing');
   cpSync(site, copy, { recursive: true });

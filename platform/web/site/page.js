@@ -7,12 +7,10 @@
 (function () {
   // A browser that cannot run the module sees the page's message instead (index.html).
   if (!window.vorankaCanPlay) return;
-  const worker = new Worker('worker.js');
-  // Prístupný režim (index.html sees it in the address): the worker hears of it, with the address's
-  // query for the core to read the mode and its tempo off, before anything else. The default mode
-  // sends nothing.
+  const worker = window.vorankaWorker; // started by the page's head (index.html)
+  const marks = { made: worker.made, page: performance.now() }; // steps of the start, this page's clock
+  // Prístupný režim (index.html sees it in the address, and has told the worker).
   const accessible = !!window.vorankaMode;
-  if (accessible) worker.postMessage({ type: 'mode', query: location.search });
 
   const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');
@@ -33,6 +31,8 @@
   let audio = null;
   let toneEnd = 0; // when the tones queued so far have sounded
   let scale = 1; // device pixels per CSS pixel, as the stage was last fitted
+  let loaded = false; // the page's load event has come
+  let keeping = false; // the service worker is registered
 
   // Questions of the page's tests to the worker, by number.
   const asked = new Map();
@@ -48,6 +48,7 @@
   // putting frames on the canvas took here, and what the game has latched.
   const figures = {
     firstFrame: null,
+    firstBox: null, // the canvas's box (x, y, width, height) when the first frame was put on it
     ticks: 0,
     tickMs: [], // whole ticks, in the worker
     wasmMs: [], // the same ticks without packing the changed rectangles
@@ -59,6 +60,22 @@
     // for the tests that play whole games.
     cards: () => ask('cards'),
     pace: (ms) => ask('pace', ms),
+    // When each step of the start was reached, in milliseconds since navigation on this page's
+    // clock: the page's and the worker's marks, and every fetch of both with its start, its first
+    // byte and its end, and its bytes ([address, start, first byte, end, bytes sent, body bytes]).
+    startup: async () => {
+      const { marks: inWorker, fetched } = await ask('startup');
+      const worker = Object.fromEntries(Object.entries(inWorker).map(([name, t]) => [name, t - origin]));
+      const here = performance.getEntriesByType('resource').map((e) =>
+        [e.name, e.startTime, e.responseStart, e.responseEnd, e.transferSize, e.encodedBodySize]);
+      const [nav] = performance.getEntriesByType('navigation');
+      const page = nav ? [[nav.name, nav.startTime, nav.responseStart, nav.responseEnd, nav.transferSize, nav.encodedBodySize]] : [];
+      return {
+        page: marks,
+        worker,
+        fetched: [...page, ...here, ...fetched.map(([name, ...times]) => [name, ...times.slice(0, 3).map((t) => t - origin), ...times.slice(3)])],
+      };
+    },
     // How many pixels of the canvas differ from the frame the core painted last. Every frame the
     // worker posted before its answer is on the canvas by the time the answer comes.
     unshown: async () => {
@@ -95,6 +112,7 @@
 
   function tick(message) {
     const start = performance.now();
+    marks.tick ??= start;
     for (const rects of message.frames) show(rects);
     for (let i = 0; i < message.beeps; i++) beep();
     figures.ticks++;
@@ -105,8 +123,11 @@
     if (figures.tickMs.length > 4000)
       for (const list of [figures.tickMs, figures.wasmMs, figures.tickAt, figures.showMs]) list.splice(0, 2000);
     if (message.frames.length && figures.firstFrame === null) {
-      figures.firstFrame = performance.now();
+      figures.firstFrame = marks.drawn = performance.now();
+      const box = canvas.getBoundingClientRect();
+      figures.firstBox = [box.x, box.y, box.width, box.height];
       loading.hidden = true;
+      keepOffline();
     }
   }
 
@@ -163,6 +184,7 @@
     const whole = view.w % canvas.width === 0 && view.w / canvas.width === view.h / canvas.height;
     canvas.classList.toggle('sharp', whole);
     canvas.classList.add('placed');
+    marks.placed ??= performance.now();
     frameView = view;
     layOut();
   }
@@ -179,6 +201,7 @@
     errorText.textContent = text;
     errorBox.hidden = false;
     errorOk.focus();
+    keepOffline();
   }
 
   // Tab stays on the box's button, as in any modal dialog, also where the browser lacks inert.
@@ -302,12 +325,14 @@
       asked.delete(message.id);
     }
   };
+  for (const event of worker.early.splice(0)) worker.onmessage(event);
 
   // Active means visible and focused.
   function updateActive() {
     const nowActive = document.visibilityState === 'visible' && document.hasFocus();
     if (nowActive !== active) worker.postMessage({ type: 'active', on: nowActive });
     active = nowActive;
+    keepOffline();
   }
   window.addEventListener('focus', updateActive);
   window.addEventListener('blur', updateActive);
@@ -387,12 +412,30 @@
   updateActive();
 
   // Offline after the first visit. Each visit also looks for a new version of the site, which
-  // takes over once no page of the old one is open.
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    window.addEventListener('load', () =>
-      navigator.serviceWorker
-        .register('sw.js')
-        .then((registration) => registration.update())
-        .catch(() => {}),
-    );
+  // takes over once no page of the old one is open. A first visit's service worker fetches and
+  // keeps every file of the site, so it starts only once the game is up (its first frame or its
+  // error box), or once the page has loaded while it is hidden or in the background, when no
+  // tick would come: never beside the game's own fetches while a child waits for the first frame.
+  // An install an earlier page began may still be running when this page registers, and then fail
+  // (a file its host lacked then): this page tries once more after it.
+  function keepOffline() {
+    if (keeping || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    if (!(figures.firstFrame !== null || boxOpen || (loaded && !active))) return;
+    keeping = true;
+    const register = () => navigator.serviceWorker.register('sw.js');
+    register()
+      .then((registration) => {
+        const installing = registration.installing;
+        if (installing)
+          installing.addEventListener('statechange', () => {
+            if (installing.state === 'redundant' && !registration.active) register().catch(() => {});
+          });
+        return registration.update();
+      })
+      .catch(() => {});
+  }
+  window.addEventListener('load', () => {
+    loaded = true;
+    keepOffline();
+  });
 })();

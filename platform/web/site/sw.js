@@ -10,11 +10,19 @@ const CACHE = 'voranka-' + VERSION;
 // let it keep files for minutes) would mix two versions in one cache. The browser's copy is
 // checked with the host first, so a file the page has just fetched is not sent twice.
 // The page comes once, under its address './', and is kept under its file name as well.
+// A first visit's page registers this worker once the game is up, and a child is playing by then:
+// the files are kept a few at a time, so that the copying never takes the machine from the game's
+// ticks in a burst. Each few are kept whole or not at all, and a few that fails ends the install;
+// so each install starts from an empty cache, not from the part an install that failed had kept
+// (WebKit fails to fill that one again).
+const AT_ONCE = 8;
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(CACHE).then(async (cache) => {
+    caches.delete(CACHE).then(async () => {
+      const cache = await caches.open(CACHE);
       const files = FILES.filter((file) => file !== 'index.html');
-      await cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })));
+      for (let i = 0; i < files.length; i += AT_ONCE)
+        await cache.addAll(files.slice(i, i + AT_ONCE).map((file) => new Request(file, { cache: 'no-cache' })));
       await cache.put('index.html', await cache.match('./'));
     }),
   );
@@ -40,10 +48,15 @@ self.addEventListener('activate', (event) => {
 // or not, so that it matches the module and the files the cache holds.
 const AFRESH = new Set(['no-cache', 'reload', 'no-store']);
 
+// The cache is opened once for all the requests of a visit. A request with a query (the page's
+// address with one, say) is matched without it; every other is matched by its address alone,
+// which the cache finds without looking at every file it holds.
+let opened = null;
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
-  const cached = () => caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }));
+  const ignoreSearch = new URL(request.url).search !== '';
+  const cached = () => (opened ??= caches.open(CACHE)).then((cache) => cache.match(request, { ignoreSearch }));
   if (request.mode !== 'navigate' && AFRESH.has(request.cache)) {
     event.respondWith(
       fetch(request).then(

@@ -16,22 +16,46 @@
 'use strict';
 
 const FILES = [@FILES@]; // the pictures and the font the site ships
+const ROOM = @ROOM@; // bytes the first tick takes for the site's pictures: their pixels, the largest file
 
-// Fetches a file's bytes; null when it cannot be had.
+// When each step of the start was reached, in time since the epoch, for the page's measurements
+// (the page asks for them with the resource timings of this thread's fetches).
+const marks = {};
+const mark = (name) => (marks[name] ??= performance.timeOrigin + performance.now());
+mark('worker');
+
+// Fetches a file's bytes; null when it cannot be had. Chromium (the engine with
+// navigator.userAgentData) drains a response taken as a blob in its browser process, off this
+// thread, and this thread then reads each whole file once, into memory of its final size: a third
+// of the work here of gathering the stream itself, so this thread is free for the module and the
+// memory of the first tick while the pictures come. In WebKit and Firefox a blob only costs
+// another copy, and the stream is read directly.
+const viaBlob = 'userAgentData' in navigator;
 async function fetchBytes(name, again) {
   try {
     const response = await fetch(name, again ? { cache: 'no-cache' } : {});
-    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+    if (!response.ok) return null;
+    return new Uint8Array(await (viaBlob ? await response.blob() : response).arrayBuffer());
   } catch (e) {
     return null;
   }
 }
 
-// Everything the game needs starts coming at once: the module's code and the files, while the
-// module's loader is still being fetched.
+// Everything the game needs starts coming at once: the module's code first, then the files. The
+// module's loader (emscripten's voranka.js) takes the place of the line that imports it when the
+// site is put together, so that it needs no fetch of its own, which would wait behind the
+// pictures for a connection to the host. The code compiles while it streams in, from the start
+// (from a host that does not call it WebAssembly, once it is all there), and the loader only
+// makes the compiled module's instance.
 const code = fetch('voranka.wasm', { credentials: 'same-origin' });
+const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+const compiled = WebAssembly.compileStreaming
+  ? code.then((response) => WebAssembly.compileStreaming(response.clone())).catch(whole)
+  : whole();
+compiled.then(() => mark('compiled'), () => {});
 let early = new Map(FILES.map((name) => [name, fetchBytes(name, false)]));
 importScripts('voranka.js');
+mark('loader');
 
 let game = null; // the core, once the module has started
 let filesReady = false; // the pictures are in the module's file system
@@ -55,6 +79,7 @@ function send(message, pictures = []) {
   sending = sending.then(async () => {
     const ready = await Promise.all(pictures);
     postMessage(message, ready);
+    if (message.type === 'tick') mark('posted');
   });
 }
 
@@ -93,6 +118,25 @@ function present(heap, rgba, boxes) {
 
 function beep() {
   beeps++;
+}
+
+// The first tick decodes every picture into memory the module has never used, and memory costs
+// most the first time it is written, when the system makes it. So while the pictures come, this
+// thread writes the memory their pixels will take once, with the zeros it holds already: the
+// module's untouched memory above all it has taken so far, as much as the site's own pictures need
+// (their pixels and the largest file, which the tick reads whole; the site's assembly counts
+// them), a slice at a time, and no more once the pictures are in. Nothing grows here.
+function makeRoom() {
+  let from = game._sbrk(0);
+  const end = Math.min(from + ROOM, game.HEAPU8.length);
+  const slice = () => {
+    if (filesReady || from >= end) return;
+    const to = Math.min(from + (1 << 20), end);
+    game.HEAPU8.fill(0, Math.max(from, game._sbrk(0)), to);
+    from = to;
+    setTimeout(slice);
+  };
+  slice();
 }
 
 // Fetches every picture and the font into the module's file system. A file that cannot be
@@ -161,10 +205,12 @@ function step() {
   if (!game || !filesReady || boxOpen) return;
   while (game._voranka_wait(now()) > 0); // the last moments before it is due
   presentMs = 0;
+  mark('tick');
   const start = performance.now();
   const result = game._voranka_step(now());
   if (result > 0) {
     const ms = performance.now() - start;
+    mark('ticked');
     sendTick({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps });
   }
   sendAccess();
@@ -187,6 +233,12 @@ function answer(what, value) {
     game._voranka_test_pace(value, now());
     schedule();
     return [true];
+  }
+  if (what === 'startup') {
+    const at = (t) => performance.timeOrigin + t;
+    const fetched = performance.getEntriesByType('resource').map((e) =>
+      [e.name, at(e.startTime), at(e.responseStart), at(e.responseEnd), e.transferSize, e.encodedBodySize]);
+    return [{ marks, fetched }];
   }
   const size = 1022 * 760 * 4;
   const frame = game.HEAPU8.slice(game._voranka_surface(), game._voranka_surface() + size).buffer;
@@ -255,28 +307,26 @@ onmessage = (event) => {
 Voranka({
   present,
   beep,
-  // The module's code was asked for at the start. It compiles while it streams in, or, from a
-  // host that does not call it WebAssembly, once it is all there.
+  // The module's code was asked for, and compiled, from the start.
   instantiateWasm(imports, receive) {
-    const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
-    const compiled = WebAssembly.instantiateStreaming
-      ? code.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)).catch(whole)
-      : whole();
-    compiled.then(
-      (result) => receive(result.instance, result.module),
-      (error) => error instanceof WebAssembly.CompileError && postMessage({ type: 'old' }),
-    );
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => error instanceof WebAssembly.CompileError && postMessage({ type: 'old' }));
     return {};
   },
 }).then(async (module) => {
+  mark('module');
   game = module;
   game.FS.mkdir('/obr');
   game.FS.mkdir('/fonts');
   const earlier = waiting;
   waiting = null;
   for (const message of earlier) handlers[message.type](message);
+  makeRoom();
   await fetchFiles(false);
+  mark('files');
   bitmaps = await bitmapsWork;
+  mark('bitmaps');
   filesReady = true;
   schedule();
 }, () => postMessage({ type: 'old' }));

@@ -1,0 +1,202 @@
+// How long the page takes to show the game, and where the time goes: a few first visits (a fresh
+// visitor, nothing cached) and second visits (the page closed and opened again, served by the
+// service worker) of the site on a loopback gzip host, in one or more browser engines. Prints the
+// median time of each step of the start, from navigation, on the page's clock, and the bytes of a
+// first visit:
+//   node startup.mjs SITE [SITE...] [--runs=N] [--engines=chromium,firefox,webkit] [--limit=MS]
+// With more than one site (two builds to compare), their visits take turns, run by run, so that
+// each meets the same load of the machine.
+// A measurement, not a test of speed: it fails (exit status 1) only when even the fastest of the
+// first visits in some engine took longer than --limit from navigation to the first frame (a
+// gross regression: a busy machine only ever makes a start slower, and it would have to slow down
+// every run), or when the game does not start at all.
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import * as lib from './lib.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => args.find((a) => a.startsWith(`--${name}=`))?.split('=')[1] ?? fallback;
+const sites = args.filter((a) => !a.startsWith('--')).map((a) => path.resolve(a));
+if (!sites.length) sites.push(path.join(lib.repo, 'build-web/site'));
+const RUNS = Number(option('runs', 5));
+const ENGINES = option('engines', 'chromium').split(',');
+const LIMIT = Number(option('limit', 0));
+const SETTLE = 500; // ms between opening a window and the visit
+
+const median = (list) => {
+  const sorted = list.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  if (!sorted.length) return NaN;
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// The CPU seconds (user and system) each process of the browser has used so far: every process
+// below this one but the host's. On a busy machine the time to the first frame follows the work
+// more than anything.
+function browserCpu(host) {
+  const parent = new Map();
+  const used = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(fields[1]));
+      used.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone already
+    }
+  }
+  const browser = new Map();
+  for (const [pid, ticks] of used) {
+    let p = pid;
+    while (p > 1 && p !== process.pid && p !== host) p = parent.get(p);
+    if (p === process.pid && pid !== process.pid) browser.set(pid, ticks / 100); // ticks of 10 ms
+  }
+  return browser;
+}
+// What the browser's processes have used since `before` (a process that ended meanwhile is left
+// out: the one a closed page had).
+function cpuSince(before, host) {
+  let total = 0;
+  for (const [pid, seconds] of browserCpu(host)) total += seconds - (before.get(pid) ?? 0);
+  return total;
+}
+
+// The steps of one start, in milliseconds from navigation, from what the page recorded
+// (vorankaFigures.startup()), by name.
+function steps({ page, worker, fetched }) {
+  const of = (test) => fetched.filter(([name]) => test(new URL(name).pathname));
+  const first = (entries, i) => Math.min(...entries.map((e) => e[i]));
+  const last = (entries, i) => Math.max(...entries.map((e) => e[i]));
+  const html = of((p) => p.endsWith('/') || p.endsWith('/index.html'));
+  const wasm = of((p) => p.endsWith('/voranka.wasm'));
+  const files = of((p) => /\/(obr|fonts)\//.test(p));
+  return new Map([
+    ['the page arrived', last(html, 3)],
+    ['the worker is made', page.made],
+    ['the page\'s script runs', page.page],
+    ['worker.js runs', worker.worker],
+    ['the module\'s loader has run', worker.loader],
+    ['voranka.wasm: first byte', wasm.length ? last(wasm, 2) : NaN],
+    ['voranka.wasm: last byte', wasm.length ? last(wasm, 3) : NaN],
+    ['voranka.wasm compiled', worker.compiled],
+    ['the module started', worker.module],
+    ['pictures and font: first asked for', files.length ? first(files, 1) : NaN],
+    ['pictures and font: last byte', files.length ? last(files, 3) : NaN],
+    ['pictures and font in the module\'s files', worker.files],
+    ['ImageBitmap probe done', worker.bitmaps],
+    ['first tick begins (loads the catalogue)', worker.tick],
+    ['first tick ends', worker.ticked],
+    ['first frame posted', worker.posted],
+    ['first frame reaches the page', page.tick],
+    ['canvas placed', page.placed],
+    ['first frame drawn (drawImage)', page.drawn],
+  ]);
+}
+
+// The phases of a start: how long each took, between two of its steps.
+const PHASES = [
+  ['navigation to the page', null, 'the page arrived'],
+  ['the worker starts (script fetched and run)', 'the worker is made', 'worker.js runs'],
+  ['the module: fetched, compiled, started', 'worker.js runs', 'the module started'],
+  ['pictures and font: first asked for to last byte', 'pictures and font: first asked for', 'pictures and font: last byte'],
+  ['pictures and font: last byte to the module\'s files', 'pictures and font: last byte', 'pictures and font in the module\'s files'],
+  ['the first tick (decodes the catalogue, the menu)', 'first tick begins (loads the catalogue)', 'first tick ends'],
+  ['the first frame to the page and drawn', 'first tick ends', 'first frame drawn (drawImage)'],
+];
+const DRAWN = 'first frame drawn (drawImage)';
+
+// One first visit and one second visit of the site on `server`; adds their steps and CPU to
+// `into` ({ first, second, bytes }).
+async function visitTwice(browser, server, into) {
+  // A start's steps, and the browser's CPU seconds from navigation to the first frame.
+  const measure = async (visit, cpu) => {
+    await lib.firstFrame(visit);
+    const used = cpuSince(cpu, server.pid);
+    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: used * 1000 };
+  };
+  // A fresh visitor, whose window has settled before the address is opened: the browser's own
+  // start is not the page's.
+  const visit = await browser.visit('about:blank');
+  try {
+    await lib.sleep(SETTLE);
+    const logged = server.log.length;
+    let cpu = browserCpu(server.pid);
+    await visit.goto(server.url);
+    into.first.push(await measure(visit, cpu));
+    // The service worker has kept the site once it is ready; every byte of the visit by then.
+    await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await lib.sleep(300);
+    into.bytes.push(server.log.slice(logged).reduce((sum, [, n]) => sum + n, 0));
+    // The page closed and the site opened again.
+    await visit.nextPage();
+    await lib.sleep(SETTLE);
+    cpu = browserCpu(server.pid);
+    await visit.goto(server.url);
+    into.second.push(await measure(visit, cpu));
+  } finally {
+    await visit.close().catch(() => {});
+  }
+}
+
+const servers = [];
+const results = []; // [label, { first, second, bytes }]
+let failed = false;
+try {
+  for (const site of sites) servers.push(await lib.serve(site));
+  for (const engine of ENGINES) {
+    const into = sites.map(() => ({ first: [], second: [], bytes: [] }));
+    try {
+      const browser = await lib.launch(engine);
+      try {
+        for (let run = 0; run < RUNS; run++)
+          for (const [i, server] of servers.entries()) await visitTwice(browser, server, into[i]);
+      } finally {
+        await browser.close();
+      }
+      for (const [i, site] of sites.entries())
+        results.push([sites.length > 1 ? `${engine}, ${path.relative(process.cwd(), site) || site}` : engine, into[i]]);
+    } catch (error) {
+      console.log(`${engine}: the game did not start: ${error.message}`);
+      failed = true;
+    }
+  }
+} finally {
+  for (const server of servers) await server.stop();
+}
+
+const pad = (value, width) => String(Number.isFinite(value) ? value.toFixed(0) : '-').padStart(width);
+const drawn = (runs) => runs.map((run) => run.steps.get(DRAWN));
+for (const [engine, { first, second, bytes }] of results) {
+  console.log(`\n${engine}: medians of ${RUNS} runs, ms from navigation (first visit | second visit, by the service worker)`);
+  for (const name of first[0].steps.keys()) {
+    const at = (runs) => median(runs.map((run) => run.steps.get(name)));
+    console.log(`  ${name.padEnd(50)}${pad(at(first), 6)} |${pad(at(second), 6)}`);
+  }
+  console.log(`${engine}: the phases, medians of each run's ms`);
+  for (const [name, from, to] of PHASES) {
+    const took = (runs) => median(runs.map((run) => run.steps.get(to) - (from ? run.steps.get(from) : 0)));
+    console.log(`  ${name.padEnd(50)}${pad(took(first), 6)} |${pad(took(second), 6)}`);
+  }
+  const cpu = (runs) => median(runs.map((run) => run.cpu));
+  console.log(`  the browser's CPU, navigation to the first frame ${pad(cpu(first), 6)} |${pad(cpu(second), 6)}`);
+  for (const [visit, runs] of [['first visit', first], ['second visit', second]])
+    console.log(`  ${engine}, navigation to the first frame, ${visit}: median ${pad(median(drawn(runs)), 0)} ms ` +
+      `(${drawn(runs).map((t) => pad(t, 0)).join(', ')})`);
+  console.log(`  bytes of a first visit (gzip host, the service worker's copies included): median ${median(bytes)}`);
+  if (LIMIT && !(Math.min(...drawn(first)) <= LIMIT)) {
+    console.log(`  ${engine}: the first frame of every first visit came more than ${LIMIT} ms after navigation`);
+    failed = true;
+  }
+}
+if (results.length > 1) {
+  const [label, base] = results[0];
+  console.log(`\nnavigation to the first frame, medians in ms (first visit | second visit; times ${label}'s)`);
+  for (const [engine, { first, second }] of results) {
+    const [a, b] = [median(drawn(first)), median(drawn(second))];
+    const times = (value, of) => (value / median(drawn(of))).toFixed(2);
+    console.log(`  ${engine.padEnd(30)}${pad(a, 6)} |${pad(b, 6)}   (${times(a, base.first)} | ${times(b, base.second)})`);
+  }
+}
+process.exit(failed ? 1 : 0);
