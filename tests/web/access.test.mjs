@@ -6,7 +6,7 @@
 // page tells the game of it, also offline; the frame in a portrait window.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -40,8 +40,9 @@ Worker.prototype.postMessage = function (message, transfer) {
   return post.call(this, message, transfer);
 };`;
   writeFileSync(page, readFileSync(page, 'utf8').replace('<head>', `<head>\n<script>${record}</script>`));
-  appendFileSync(path.join(copy, 'voranka.js'), `
-Voranka = ((make) => (options) => make(options).then((module) => {
+  // The module's loader is in the worker's script: its start is wrapped where the worker calls it.
+  const worker = path.join(copy, 'worker.js');
+  const wrap = `((make) => (options) => make(options).then((module) => {
   let ticked = false;
   const step = module._voranka_step;
   module._voranka_step = (...args) => ((ticked = true), step(...args));
@@ -51,8 +52,10 @@ Voranka = ((make) => (options) => make(options).then((module) => {
     return options(query);
   };
   return module;
-}))(Voranka);
-`);
+}))(Voranka)({`;
+  const script = readFileSync(worker, 'utf8');
+  assert.equal(script.split('\nVoranka({').length, 2, "the worker's one call of the module's start");
+  writeFileSync(worker, script.replace('\nVoranka({', '\n' + wrap));
   return copy;
 }
 
