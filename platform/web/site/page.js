@@ -295,7 +295,8 @@
       const id = target(e.target);
       if (id && !boxOpen) worker.postMessage({ type: 'press', target: id });
     });
-    // The arrows move the focus as Tab does; the digits drop an item into a container, P pauses.
+    // The arrows move the focus as Tab does; the digits drop an item into a container, P pauses:
+    // only while the focus is in the game, so that these single keys act nowhere else.
     const KEYS = { 1: 3, 2: 4, 3: 5, 4: 6, p: 7, P: 7 };
     document.addEventListener('keydown', (e) => {
       if (boxOpen || e.altKey || e.ctrlKey || e.metaKey) return;
@@ -306,7 +307,7 @@
         const step = e.key === 'ArrowRight' || e.key === 'ArrowDown' ? 1 : -1;
         list[(at + step + list.length) % list.length].focus();
         e.preventDefault();
-      } else if ((here || document.activeElement === document.body) && e.key in KEYS) {
+      } else if (here && e.key in KEYS) {
         worker.postMessage({ type: 'key', key: KEYS[e.key] });
         e.preventDefault();
       }
