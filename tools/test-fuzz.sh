@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The hardening stage of ./test: the peak memory over hostile pictures, valgrind over the bitmap
 # tests and their malformed matrix, then a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer for the fuzzers (the bitmap loader for FUZZ_SECONDS, 60 by default;
+# UndefinedBehaviorSanitizer for the unit tests, the fuzzers (the bitmap loader for FUZZ_SECONDS, 60 by default;
 # the whole game for a third of that) and the soak (SOAK_TICKS ticks, 100000 by default, and half as
 # many in the accessible mode).
 # Expects ./test's release build in build/ and the pictures in obr/.
@@ -21,9 +21,13 @@ echo "== valgrind over the bitmap decoder"
 valgrind --quiet --error-exitcode=1 --track-origins=yes \
   build/tests/voranka_tests --gtest_brief=1 --gtest_filter='Bitmap.*'
 
-echo "== Fuzzers and soak (clang, sanitizers)"
+echo "== Unit tests, fuzzers and soak (clang, sanitizers)"
 CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
-  -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=OFF
+  -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=ON \
+  -DVORANKA_WINDOW_TESTS=OFF
+# The unit tests once more, under AddressSanitizer (with its leak checker) and
+# UndefinedBehaviorSanitizer.
+(cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L unit -j"$(voranka_jobs)")
 # The bitmap fuzzer's longest input. The seed writer keeps every bitmap seed within it (small
 # versions of the pictures in obr/ among them), since a seed cut to it would lose its pixel data.
 bitmap_max_len=16384
