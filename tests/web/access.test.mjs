@@ -274,12 +274,22 @@ const BIN_OF = {
 
 // What the page shows of the game for a screen reader: the targets' ids and names in order, the
 // one with the browser's focus, and the status region.
-const access = (visit) =>
-  visit.evaluate(() => ({
-    targets: [...document.querySelectorAll('#targets button')].map((b) => [b.dataset.target, b.getAttribute('aria-label')]),
-    focused: (document.activeElement && document.activeElement.dataset.target) || null,
-    status: document.getElementById('status').textContent.trim(),
-  }));
+// It only reads, and the games below read it hundreds of times: WebKitWebDriver now and then
+// fails to take back a result the page has sent ("Could not parse script result"), and then it
+// is read once more.
+async function access(visit) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await visit.evaluate(() => ({
+        targets: [...document.querySelectorAll('#targets button')].map((b) => [b.dataset.target, b.getAttribute('aria-label')]),
+        focused: (document.activeElement && document.activeElement.dataset.target) || null,
+        status: document.getElementById('status').textContent.trim(),
+      }));
+    } catch (e) {
+      if (attempt === 3 || !/Could not parse script result/.test(e.message)) throw e;
+    }
+  }
+}
 
 // Takes the focus to the target `id`: Tab into the game, then Tab or Shift+Tab as many times as
 // it lies after or before the focused one.
