@@ -14,6 +14,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 #include "platform/sdl/quiet_stderr.h"
@@ -41,6 +42,30 @@ std::vector<std::int16_t> AlertTone(int sampleRate) {
         static_cast<std::int16_t>(Peak * envelope * std::sin(2.0 * Pi * Frequency * t));
   }
   return samples;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+XErrorHandler xlibsOwn = nullptr;
+
+// SDL wakes its own wait for events by sending an event, from a second connection, to a window
+// of ours: the window that was newest when the wait began. When that is the error box, closed
+// by the key that woke the wait, the server may take the box's destruction first and refuse the
+// event. Nothing is lost by that; Xlib's own handler would end the program.
+int IgnoreWakeupsOfClosedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return xlibsOwn ? xlibsOwn(display, error) : 0;
+}
+#endif
+
+// Before SDL opens its connections: SDL's handler, set then, passes every error on to this one.
+void KeepWakeupsHarmless() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  static const bool once = [] {
+    xlibsOwn = XSetErrorHandler(IgnoreWakeupsOfClosedWindows);
+    return true;
+  }();
+  (void)once;
+#endif
 }
 
 // A tool window's frame: the close box and the window menu, no minimise or maximise box, no
@@ -132,6 +157,7 @@ Backend::Backend(const Options& options)
   // The window's pixels go to the display as they are, a few rectangles at a time; through
   // OpenGL every present would upload and draw the whole frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  KeepWakeupsHarmless();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
 
