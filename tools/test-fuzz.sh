@@ -4,20 +4,13 @@
 # UndefinedBehaviorSanitizer for the unit tests, the fuzzers (the bitmap loader for FUZZ_SECONDS, 60 by default;
 # the whole game for a third of that) and the soak (SOAK_TICKS ticks, 100000 by default, and half as
 # many in the accessible mode).
-# Expects ./test's release build in build/ and the pictures in obr/. With --build-only, it makes the
-# clang build and stops.
+# Expects ./test's release build in build/ and the pictures in obr/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 voranka_ensure_packages "${VORANKA_FUZZ_PACKAGES[@]}"
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 SOAK_TICKS=${SOAK_TICKS:-100000}
-
-echo "== The clang build with sanitizers"
-CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
-  -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=ON \
-  -DVORANKA_WINDOW_TESTS=OFF
-[ "${1:-}" = --build-only ] && exit 0
 
 echo "== Peak memory over hostile pictures"
 # Under 600 MB, the stated ceiling; the program also holds the peak under one and a half times the
@@ -29,6 +22,9 @@ valgrind --quiet --error-exitcode=1 --track-origins=yes \
   build/tests/voranka_tests --gtest_brief=1 --gtest_filter='Bitmap.*'
 
 echo "== Unit tests, fuzzers and soak (clang, sanitizers)"
+CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
+  -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=ON \
+  -DVORANKA_WINDOW_TESTS=OFF
 # The unit tests once more, under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer.
 (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L unit -j"$(voranka_jobs)")

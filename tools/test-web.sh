@@ -4,8 +4,7 @@
 # accessibility tests in each browser engine (Debian's chromium, firefox-esr and WebKitGTK) against
 # a loopback host, and Lighthouse in chromium. Every engine runs even when one fails; the stage fails
 # if any did.
-#   tools/test-web.sh NATIVE_BUILD [--build-only]   (the desktop build, for its picture generator
-#   and tools; --build-only builds build-web and stops)
+#   tools/test-web.sh NATIVE_BUILD   (the desktop build, for its picture generator and tools)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=$(realpath "${1:-build}")
@@ -14,7 +13,6 @@ source tools/web.sh
 
 echo "== Web build"
 voranka_web_build build-web -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON
-[ "${2:-}" = --build-only ] && exit 0
 echo "== Unit tests under node"
 # A stuck test must not hold the whole run: the unit tests take seconds.
 timeout 300 node --no-experimental-fetch build-web/tests/voranka_tests.js --gtest_brief=1

@@ -4,8 +4,7 @@
 # the program imports and carries, then runs under Wine the unit tests and the real-window tests
 # against voranka.exe, each on its own Xvfb, the last of them with the zip unpacked into a folder
 # whose path has Slovak letters. Wine runs in a prefix of its own, build-win/wine, made once.
-#   tools/test-windows.sh NATIVE_BUILD [--build-only]   (the desktop build: its picture generator,
-#   window tool; --build-only builds build-win and stops)
+#   tools/test-windows.sh NATIVE_BUILD   (the desktop build: its picture generator, window tool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=$(realpath "${1:-build}")
@@ -23,7 +22,6 @@ echo "== Windows build"
 zip=$PWD/dist/voranka-$(voranka_version)-windows-x64.zip
 voranka_windows_build build-win "$native" -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON \
   -DVORANKA_ZIP="$zip"
-[ "${2:-}" = --build-only ] && exit 0
 voranka_make_pictures "$native"
 voranka_windows_zip build-win "$zip"
 
