@@ -33,7 +33,8 @@ PreparedPicture Flat(int width, int height, Pixel colour, bool keyed = false) {
 std::vector<Rect> TakeAndCheck(FrameDamage& damage, const Surface& surface,
                                std::vector<Pixel>& before) {
   const std::vector<Rect> rects = damage.take(surface);
-  std::vector<int> cover(before.size(), 0);
+  static std::vector<int> cover;  // kept: a whole frame's worth at every flip
+  cover.assign(before.size(), 0);
   for (const Rect& r : rects) {
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= SurfaceWidth &&
                 r.y + r.h <= SurfaceHeight)

@@ -73,9 +73,14 @@ void RecordingHost::present(const Surface& surface) {
   if (onPresent) onPresent(surface);
 }
 
-Harness::Harness() : game(host, FindFontFile, dir.path()) {
-  WriteFixturePictures(dir.path());
+const std::filesystem::path& FixturePictures() {
+  static TempDir dir;
+  static const bool written = (WriteFixturePictures(dir.path()), true);
+  (void)written;
+  return dir.path();
 }
+
+Harness::Harness() : Harness(FixturePictures()) {}
 
 Harness::Harness(const std::filesystem::path& root) : game(host, FindFontFile, root) {}
 

@@ -40,6 +40,8 @@ class TempDir {
 // Writes the 35 fixture pictures into root/obr. Keyed pictures (19 and 22..34) carry the key
 // colour in their top-left 4 x 4 corner; everything else is their flat colour.
 void WriteFixturePictures(const std::filesystem::path& root);
+// A folder with the fixture pictures, written once and kept while the program runs.
+const std::filesystem::path& FixturePictures();
 void WriteBitmap(const std::filesystem::path& file, const Bitmap& bitmap);
 Bitmap FlatBitmap(int width, int height, Pixel colour);
 
@@ -67,7 +69,7 @@ class RecordingHost : public Host {
 // A game on fixture pictures. The constructor does not tick; call tick() for the first frame.
 class Harness {
  public:
-  Harness();
+  Harness();  // the fixture pictures, in a folder every harness of the program shares
   explicit Harness(const std::filesystem::path& root);  // pictures already in root/obr
 
   // One tick; returns how many flips it made.
@@ -97,7 +99,6 @@ class Harness {
 
   Pixel at(int x, int y) const { return game.surface().pixel(x, y); }
 
-  TempDir dir;
   RecordingHost host;
   Game game;
 

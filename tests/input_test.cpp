@@ -23,18 +23,10 @@ namespace {
 //   m:X,Y d u     the mouse moves to (X, Y) inside the window; its left button goes down, up
 //   f:X,Y F:X,Y   a finger touches at (X, Y); it is lifted at (X, Y)
 //   g:X,Y         a second finger touches at (X, Y) and is lifted there
-// The fixture pictures, written once for every game these tests play.
-const std::filesystem::path& Fixtures() {
-  static TempDir dir;
-  static const bool written = (WriteFixturePictures(dir.path()), true);
-  (void)written;
-  return dir.path();
-}
-
 class Play {
  public:
   // The accessible mode paints its focus ring, as on the desktop.
-  explicit Play(bool accessible) : h(Fixtures()), input(h.game, {accessible, true}) {
+  explicit Play(bool accessible) : h(), input(h.game, {accessible, true}) {
     h.forceRandom({});  // an unshuffled deal: slots 2k and 2k + 1 are a pair
   }
 

@@ -25,11 +25,6 @@ int SlotTop(int slot) {
 
 using Frame = std::vector<Pixel>;
 
-Frame Capture(const Surface& surface) {
-  return Frame(surface.pixels(),
-               surface.pixels() + static_cast<size_t>(SurfaceWidth) * SurfaceHeight);
-}
-
 Pixel At(const Frame& frame, int x, int y) {
   return frame[static_cast<size_t>(y) * SurfaceWidth + x];
 }
@@ -298,7 +293,7 @@ TEST(MemoryFrame, AWholeTurnFollowsTheOpeningAndClosingTables) {
   Harness h;
   ASSERT_NO_FATAL_FAILURE(Enter(h));
   Frame frame;
-  h.host.onPresent = [&](const Surface& s) { frame = Capture(s); };
+  h.host.onPresent = [&](const Surface&) { frame = h.host.lastFrame; };
   Click(h, 0);
   EXPECT_EQ(h.game.memory.FirstCard, 0);
   EXPECT_EQ(h.game.memory.FirstFlip, -50);
@@ -409,7 +404,7 @@ TEST(MemoryFrame, AMatchLeavesAfterClosingAndItsMessageShows150Frames) {
   Harness h;
   ASSERT_NO_FATAL_FAILURE(Enter(h));
   int written = 0;
-  h.host.onPresent = [&](const Surface& s) { written += BlackInMessageBand(Capture(s)) > 50; };
+  h.host.onPresent = [&](const Surface&) { written += BlackInMessageBand(h.host.lastFrame) > 50; };
   EXPECT_EQ(PlayTurn(h, 0, 1), 109);
   // The resolving frame still shows both backs 98 pixels wide and no message yet.
   const Frame resolving = h.host.lastFrame;
@@ -454,12 +449,14 @@ TEST(MemoryFrame, AMatchReplacesARunningMessageAndRestartsItsCount) {
   ASSERT_NO_FATAL_FAILURE(Enter(h));
   std::vector<int> blackPerFrame;
   Frame band0, band1;
-  h.host.onPresent = [&](const Surface& s) {
-    const Frame f = Capture(s);
+  h.host.onPresent = [&](const Surface&) {
+    const Frame& f = h.host.lastFrame;
     blackPerFrame.push_back(BlackInMessageBand(f));
-    const Frame band(f.begin() + 240 * SurfaceWidth, f.begin() + 280 * SurfaceWidth);
-    if (h.game.memory.MessageIndex == 0 && h.game.memory.MessageTicks == 50) band0 = band;
-    if (h.game.memory.MessageIndex == 1 && h.game.memory.MessageTicks == 50) band1 = band;
+    Frame* band = h.game.memory.MessageTicks != 50     ? nullptr
+                  : h.game.memory.MessageIndex == 0 ? &band0
+                  : h.game.memory.MessageIndex == 1 ? &band1
+                                                    : nullptr;
+    if (band) band->assign(f.begin() + 240 * SurfaceWidth, f.begin() + 280 * SurfaceWidth);
   };
   ASSERT_EQ(PlayTurn(h, 0, 1), 109);
   const size_t firstMatch = blackPerFrame.size();
