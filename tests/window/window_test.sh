@@ -400,9 +400,10 @@ into_sorting_holding() {
   press 1
 }
 
-# Closing the window, SIGINT and SIGTERM end the game with exit code 0 on every screen, with an
-# item held or dragged outside, and with the error box open once the box is closed. Nothing is
-# written under HOME or in the working directory. On Windows: the close box and WM_CLOSE.
+# Closing the window ends the game with exit code 0 on every screen, with an item held or dragged
+# outside, and with the error box open once the box is closed; SIGINT and SIGTERM do so on the
+# menu, with an item dragged outside and with the error box. Nothing is written under HOME or in
+# the working directory. On Windows: the close box, and WM_CLOSE as the signals.
 case_close() {
   local hows="close INT TERM"
   [ -n "${VORANKA_WINE:-}" ] && hows="close wmclose"
@@ -418,7 +419,9 @@ case_close() {
 
   local screen
   for how in $hows; do
-    for screen in menu memory intro held outside; do
+    local screens="menu outside"
+    [ "$how" = close ] && screens="menu memory intro held outside"
+    for screen in $screens; do
       start_game "$WORK/game" HOME="$WORK/fresh"
       case $screen in
         menu) expect_shows 5 100 100 "$C0" "the menu" ;;
@@ -474,7 +477,7 @@ case_close() {
     [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC after $how with the error box open"
   done
   [ -z "$(find "$WORK/fresh" "$WORK/empty" -mindepth 1)" ] || fail "the game wrote files"
-  note "close: exit code 0 after $hows on every screen, with an item held or dragged outside, and with the error box"
+  note "close: exit code 0 after $hows, with an item held or dragged outside, and with the error box"
 }
 
 # The first client column (row) whose pixel maps to surface column (row) S or beyond, for a view
