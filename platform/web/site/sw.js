@@ -28,17 +28,19 @@ self.addEventListener('install', (event) => {
   );
 });
 
+// Every fetch waits for the activation to end, and a browser's storage can be slow to answer or
+// fail (Firefox's can): so the activation only claims the pages, and the old versions' caches are
+// removed beside it. A removal that fails is tried again at the next version's activation.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(
-    caches
-      .keys()
-      .then((names) =>
-        Promise.all(
-          names.filter((name) => name.startsWith('voranka-') && name !== CACHE).map((name) => caches.delete(name)),
-        ),
-      )
-      .then(() => self.clients.claim()),
-  );
+  caches
+    .keys()
+    .then((names) =>
+      Promise.all(
+        names.filter((name) => name.startsWith('voranka-') && name !== CACHE).map((name) => caches.delete(name)),
+      ),
+    )
+    .catch(() => {});
+  event.waitUntil(self.clients.claim());
 });
 
 // The site's own files come from this version's cache; anything else (a file that was missing
@@ -48,15 +50,24 @@ self.addEventListener('activate', (event) => {
 // or not, so that it matches the module and the files the cache holds.
 const AFRESH = new Set(['no-cache', 'reload', 'no-store']);
 
-// The cache is opened once for all the requests of a visit. A request with a query (the page's
-// address with one, say) is matched without it; every other is matched by its address alone,
-// which the cache finds without looking at every file it holds.
+// The cache is opened once for all the requests of a visit (and again after an opening that
+// failed). A request with a query (the page's address with one, say) is matched without it; every
+// other is matched by its address alone, which the cache finds without looking at every file it
+// holds. A cache that cannot be read holds no copy: the network answers.
 let opened = null;
+const open = () =>
+  (opened ??= caches.open(CACHE).catch((error) => {
+    opened = null;
+    throw error;
+  }));
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const ignoreSearch = new URL(request.url).search !== '';
-  const cached = () => (opened ??= caches.open(CACHE)).then((cache) => cache.match(request, { ignoreSearch }));
+  const cached = () =>
+    open()
+      .then((cache) => cache.match(request, { ignoreSearch }))
+      .catch(() => undefined);
   if (request.mode !== 'navigate' && AFRESH.has(request.cache)) {
     event.respondWith(
       fetch(request).then(
