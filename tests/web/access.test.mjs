@@ -24,8 +24,9 @@ let work, browser, real, probed;
 const servers = [];
 
 // A copy of the site that shows what passes between the page and the game: the page records every
-// message it posts to the worker (window.posted) and every probe the worker posts back
-// (window.probes); the module reports each call of its voranka_options, with the query it was
+// message it posts to the worker (window.posted), every probe the worker posts back
+// (window.probes), the worker (window.worker) and its last state of the targets (window.lastAccess);
+// the module reports each call of its voranka_options, with the query it was
 // given and whether a tick has run.
 function probedSite() {
   const copy = path.join(work, 'probed');
@@ -34,8 +35,13 @@ function probedSite() {
   const record = `window.posted = []; window.probes = [];
 const post = Worker.prototype.postMessage;
 Worker.prototype.postMessage = function (message, transfer) {
-  if (!this.heard) this.addEventListener('message', (e) => e.data.type === 'probe' && probes.push(e.data.call));
+  if (!this.heard)
+    this.addEventListener('message', (e) => {
+      if (e.data.type === 'probe') probes.push(e.data.call);
+      if (e.data.type === 'access') window.lastAccess = e.data;
+    });
   this.heard = true;
+  window.worker = this;
   posted.push(message);
   return post.call(this, message, transfer);
 };`;
@@ -385,6 +391,24 @@ test(`Prístupný režim with the keyboard alone: ${WHOLE ? 'the memory game to 
     console.log(`${ENGINE}: ${WHOLE ? 'the sorting game won' : 'three items sorted'} with keys in ${Math.round((Date.now() - started) / 1000)} s from the start`);
     const posted = await visit.evaluate(() => window.posted.map((m) => m.type));
     assert.deepEqual(posted.filter((type) => ['move', 'down', 'up'].includes(type)), [], 'pointer reports');
+  });
+});
+
+test('Prístupný režim: a state the core sent before it heard that the focus moved does not take the focus back', async () => {
+  await visiting(probed.url + '?pristupne', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await tabTo(visit, 'pexeso');
+    await poll(5, () => visit.evaluate(() => JSON.parse(window.lastAccess.state).focus === 'pexeso'), "the core's focus on PEXESO");
+    // Tab to the next button, and the state from before it arrives at once: the focus stays.
+    const focused = await visit.evaluate(() => {
+      const stale = window.lastAccess;
+      document.querySelector('#targets [data-target="triedenie"]').focus();
+      window.worker.dispatchEvent(new MessageEvent('message', { data: stale }));
+      return document.activeElement.dataset.target;
+    });
+    assert.equal(focused, 'triedenie');
+    await visit.key('Enter');
+    await poll(5, async () => (await access(visit)).focused === 'start', 'the sorting intro, ŠTART focused');
   });
 });
 

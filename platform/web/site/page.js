@@ -229,7 +229,8 @@
   const elements = new Map(); // target id to its element
   let frameView = null; // where the frame lies in the stage, in device pixels
   let targets = []; // the screen's targets, as last told
-  let focusId = ''; // the core's focus
+  let focusId = ''; // the core's focus, or the one it was told last
+  let focusSent = 0; // the number of the last focus told to the core
   const target = (element) => element && element.dataset && element.dataset.target;
   const inLayer = (element) => element && element.parentNode === layer;
 
@@ -247,7 +248,7 @@
     }
   }
 
-  function showAccess(state) {
+  function showAccess(state, focusSeen) {
     const had = document.activeElement;
     const hadFocus = inLayer(had) || had === document.body || had === null;
     targets = state.targets;
@@ -273,10 +274,14 @@
     }
     layOut();
     layer.setAttribute('aria-label', state.carrying ? 'Hra VORANKA: vyberte kontajner' : 'Hra VORANKA');
-    // The browser's focus goes where the core's went, if it was in the game already.
-    focusId = state.focus;
-    const focus = elements.get(focusId);
-    if (focus && hadFocus && document.activeElement !== focus) focus.focus({ preventScroll: true });
+    // The browser's focus goes where the core's went, if it was in the game already; but not from
+    // a state the core sent before it heard where the focus went since (a Tab then Enter at once
+    // would otherwise act on the target the focus had just left).
+    if (focusSeen === focusSent) {
+      focusId = state.focus;
+      const focus = elements.get(focusId);
+      if (focus && hadFocus && document.activeElement !== focus) focus.focus({ preventScroll: true });
+    }
     // The same words again are a change too, so that a screen reader says them again.
     if (state.say.length) {
       const words = state.say.join(' ');
@@ -288,7 +293,10 @@
     layer.hidden = false;
     layer.addEventListener('focusin', (e) => {
       const id = target(e.target);
-      if (id && id !== focusId) worker.postMessage({ type: 'focus', target: id });
+      if (id && id !== focusId) {
+        focusId = id;
+        worker.postMessage({ type: 'focus', target: id, seq: ++focusSent });
+      }
     });
     // Enter, Space and a screen reader's activation all come as a click of the element.
     layer.addEventListener('click', (e) => {
@@ -318,7 +326,7 @@
     const message = event.data;
     if (message.type === 'tick') tick(message);
     else if (message.type === 'view') place(message);
-    else if (message.type === 'access') showAccess(JSON.parse(message.state));
+    else if (message.type === 'access') showAccess(JSON.parse(message.state), message.focusSeen);
     else if (message.type === 'error') showError(message.text);
     else if (message.type === 'old') showOld();
     else if (message.type === 'answer') {

@@ -66,6 +66,7 @@ let frames = []; // what the running tick presented: for each flip, its rectangl
 let beeps = 0;
 let presentMs = 0;
 let accessible = false; // Prístupný režim, as the page's address asks
+let focusSeen = 0; // the number of the page's last focus message handled
 
 // The page's clock differs from this thread's: ticks are reported in time since the epoch.
 const origin = performance.timeOrigin;
@@ -197,7 +198,7 @@ function sendTick(message) {
 function sendAccess() {
   if (!accessible) return;
   const state = game.UTF8ToString(game._voranka_access());
-  if (state) send({ type: 'access', state });
+  if (state) send({ type: 'access', state, focusSeen });
 }
 
 function step() {
@@ -284,6 +285,7 @@ const handlers = {
     schedule();
   },
   focus(message) {
+    focusSeen = message.seq;
     game.ccall('voranka_focus', 'number', ['string'], [String(message.target)]);
     sendAccess();
   },
