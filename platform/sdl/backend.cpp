@@ -158,6 +158,9 @@ Backend::Backend(const Options& options)
   // OpenGL every present would upload and draw the whole frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   KeepWakeupsHarmless();
+  // A window on the desktop or nothing: without a display SDL would fall back to a driver with no
+  // window at all, and the game would run where nobody sees it. SDL_VIDEODRIVER still chooses.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
 

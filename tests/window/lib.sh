@@ -79,7 +79,9 @@ start_x() {
   local attempt
   for attempt in 1 2 3; do
     rm -f "$WORK/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    # -noreset: a desktop's server stays as it is while clients come and go; this one would reset
+    # whenever its last client left (a bare display between two games) and refuse the next.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     if poll 10 test -s "$WORK/display"; then
       export DISPLAY=":$(head -n1 "$WORK/display")"
