@@ -1246,4 +1246,15 @@ case_portable() {
   note "portable: unpacked into '$folder', the menu shown, nothing written anywhere; the command file starts the accessible mode"
 }
 
+# With no display to reach, the program says so and ends: it never runs without a window.
+case_nodisplay() {
+  mkdir -p "$WORK/game" "$WORK/runtime"
+  local rc=0 said
+  said=$(cd "$WORK/game" && env -u WAYLAND_DISPLAY DISPLAY=:65000 XDG_RUNTIME_DIR="$WORK/runtime" \
+    timeout 20 "$VORANKA" 2>&1) || rc=$?
+  [ "$rc" = 1 ] || fail "exit code $rc without a display (124: still running after 20 s): $said"
+  grep -q '^voranka: Cannot open the window' <<<"$said" || fail "no word of the window: $said"
+  note "nodisplay: exit code 1 and the words: $(grep '^voranka:' <<<"$said")"
+}
+
 "case_$CASE"
