@@ -7,7 +7,7 @@
 // None of them downloads a browser. Screenshots are decoded here, in the test's own process.
 import { spawn, execFileSync } from 'node:child_process';
 import { once } from 'node:events';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,6 +15,25 @@ import pngjs from 'pngjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
+
+// The machine's processes now: each one's parent, and the CPU seconds (user and system) it has
+// used so far, by process id.
+export function processes() {
+  const parent = new Map();
+  const seconds = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(fields[1]));
+      seconds.set(Number(name), (Number(fields[11]) + Number(fields[12])) / 100); // ticks of 10 ms
+    } catch {
+      // gone already
+    }
+  }
+  return { parent, seconds };
+}
 export const BAR = 32; // the page's bar above the stage, in CSS pixels
 
 export const ENGINE = process.env.VORANKA_ENGINE || 'chromium';

@@ -4,7 +4,7 @@
 // the time per tick while the sorting game plays, and the browser's CPU beside the desktop game's
 // (DESKTOP_PID, playing at the same time) over the same seconds, then the browser's floor: its CPU
 // for a canvas with one small change at the game's pace.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import * as lib from './lib.mjs';
 
 const [site, desktopPid] = process.argv.slice(2);
@@ -14,43 +14,26 @@ const p95 = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length 
 
 // CPU seconds (user + system) of a process and all its descendants.
 function cpuSeconds(root) {
-  const parent = new Map();
-  const ticks = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(Number(name), Number(fields[1]));
-      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // gone already
-    }
-  }
+  const { parent, seconds } = lib.processes();
   const inTree = (pid) => {
     for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true;
     return false;
   };
   let total = 0;
-  for (const [pid, t] of ticks) if (inTree(pid)) total += t;
-  return total / 100; // clock ticks of 10 ms
+  for (const [pid, used] of seconds) if (inTree(pid)) total += used;
+  return total;
 }
 
 const server = await lib.serve(site);
 const browser = await lib.launch('chromium');
 // The browser is this script's child that runs chromium; its renderers and helpers are its own.
-const browserPid = readdirSync('/proc')
-  .filter((name) => /^\d+$/.test(name))
-  .map(Number)
-  .find((pid) => {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      return ppid === process.pid && readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium');
-    } catch {
-      return false;
-    }
-  });
+const browserPid = [...lib.processes().parent].find(([pid, ppid]) => {
+  try {
+    return ppid === process.pid && readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium');
+  } catch {
+    return false;
+  }
+})?.[0];
 try {
   // A first visit: every byte the host sends, the service worker's copies included.
   const first = await browser.visit(server.url);

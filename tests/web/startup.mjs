@@ -10,7 +10,6 @@
 // first visits in some engine took longer than --limit from navigation to the first frame (a
 // gross regression: a busy machine only ever makes a start slower, and it would have to slow down
 // every run), or when the game does not start at all.
-import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import * as lib from './lib.mjs';
 
@@ -34,24 +33,12 @@ const median = (list) => {
 // below this one but the host's. On a busy machine the time to the first frame follows the work
 // more than anything.
 function browserCpu(host) {
-  const parent = new Map();
-  const used = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(Number(name), Number(fields[1]));
-      used.set(Number(name), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // gone already
-    }
-  }
+  const { parent, seconds } = lib.processes();
   const browser = new Map();
-  for (const [pid, ticks] of used) {
+  for (const [pid, used] of seconds) {
     let p = pid;
     while (p > 1 && p !== process.pid && p !== host) p = parent.get(p);
-    if (p === process.pid && pid !== process.pid) browser.set(pid, ticks / 100); // ticks of 10 ms
+    if (p === process.pid && pid !== process.pid) browser.set(pid, used);
   }
   return browser;
 }

@@ -66,14 +66,12 @@
     startup: async () => {
       const { marks: inWorker, fetched } = await ask('startup');
       const worker = Object.fromEntries(Object.entries(inWorker).map(([name, t]) => [name, t - origin]));
-      const here = performance.getEntriesByType('resource').map((e) =>
+      const here = ['navigation', 'resource'].flatMap((type) => performance.getEntriesByType(type)).map((e) =>
         [e.name, e.startTime, e.responseStart, e.responseEnd, e.transferSize, e.encodedBodySize]);
-      const [nav] = performance.getEntriesByType('navigation');
-      const page = nav ? [[nav.name, nav.startTime, nav.responseStart, nav.responseEnd, nav.transferSize, nav.encodedBodySize]] : [];
       return {
         page: marks,
         worker,
-        fetched: [...page, ...here, ...fetched.map(([name, ...times]) => [name, ...times.slice(0, 3).map((t) => t - origin), ...times.slice(3)])],
+        fetched: [...here, ...fetched.map(([name, ...times]) => [name, ...times.slice(0, 3).map((t) => t - origin), ...times.slice(3)])],
       };
     },
     // How many pixels of the canvas differ from the frame the core painted last. Every frame the
