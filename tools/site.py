@@ -26,11 +26,12 @@ def code_of(line):
 
 
 def compact(paths):
-    """Whole-line comments go, and in a script a comment after the code of its line; in a page the
-    style sheet loses its comments and the spaces around its punctuation."""
+    """Whole-line comments go, and in a script a comment after the code of its line; in a page its
+    own comments go, and the style sheet loses its comments and the spaces around its punctuation."""
     for path in paths:
         text = open(path, encoding='utf-8').read()
         if path.endswith('.html'):
+            text = re.sub(r'<!--.*?-->\n?', '', text, flags=re.S)
             text = re.sub(r'/\*.*?\*/\n?', '', text, flags=re.S)
             text = re.sub(r'(<style>)(.*?)(</style>)',
                           lambda m: m[1] + re.sub(r'\s*([{};:,])\s*', r'\1', m[2]) + '\n' + m[3],

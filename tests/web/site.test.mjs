@@ -421,7 +421,12 @@ test('the canvas is placed before the first frame is put on it, and its box neve
           if (!(PerformanceObserver.supportedEntryTypes || []).includes('layout-shift')) return resolve(null);
           new PerformanceObserver((list, observer) => {
             observer.disconnect();
-            resolve(list.getEntries().map((entry) => entry.value));
+            // Each shift with what moved, from where to where: enough to tell which element it was.
+            resolve(list.getEntries().map((entry) => ({
+              value: entry.value, at: Math.round(entry.startTime),
+              moved: (entry.sources || []).map((source) => [source.node ? source.node.id || source.node.nodeName : null,
+                JSON.stringify(source.previousRect), JSON.stringify(source.currentRect)]),
+            })));
           }).observe({ type: 'layout-shift', buffered: true });
           setTimeout(() => resolve([]), 200);
         }));
