@@ -10,6 +10,7 @@
 // first visits in some engine took longer than --limit from navigation to the first frame (a
 // gross regression: a busy machine only ever makes a start slower, and it would have to slow down
 // every run), or when the game does not start at all.
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import * as lib from './lib.mjs';
 
@@ -42,12 +43,35 @@ function browserCpu(host) {
   }
   return browser;
 }
-// What the browser's processes have used since `before` (a process that ended meanwhile is left
-// out: the one a closed page had).
+// What kind of process of the browser `pid` is: chromium's --type (with its utility's
+// sub-type, such as the network service; none for its main process), firefox's kind of child
+// process, else the program's name.
+function kindOf(pid) {
+  try {
+    // (chromium's processes rewrite their command line into one string)
+    const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+    const flag = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split('=')[1];
+    const type = flag('type');
+    if (type === 'utility') return `utility: ${flag('utility-sub-type') ?? '?'}`;
+    if (type) return type;
+    // firefox's child processes name their kind last (tab, socket, rdd, ...)
+    if (args.includes('-contentproc')) return `${path.basename(args[0])}: ${args.filter(Boolean).at(-1)}`;
+    return path.basename(args[0]);
+  } catch {
+    return 'gone';
+  }
+}
+// What the browser's processes have used since `before`, in all and by kind of process (a
+// process that ended meanwhile is left out: the one a closed page had).
 function cpuSince(before, host) {
   let total = 0;
-  for (const [pid, seconds] of browserCpu(host)) total += seconds - (before.get(pid) ?? 0);
-  return total;
+  const kinds = new Map();
+  for (const [pid, seconds] of browserCpu(host)) {
+    const used = seconds - (before.get(pid) ?? 0);
+    total += used;
+    if (used > 0) kinds.set(kindOf(pid), (kinds.get(kindOf(pid)) ?? 0) + used * 1000);
+  }
+  return { total, kinds };
 }
 
 // The steps of one start, in milliseconds from navigation, from what the page recorded
@@ -100,8 +124,8 @@ async function visitTwice(browser, server, into) {
   // A start's steps, and the browser's CPU seconds from navigation to the first frame.
   const measure = async (visit, cpu) => {
     await lib.firstFrame(visit);
-    const used = cpuSince(cpu, server.pid);
-    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: used * 1000 };
+    const { total, kinds } = cpuSince(cpu, server.pid);
+    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: total * 1000, kinds };
   };
   // A fresh visitor, whose window has settled before the address is opened: the browser's own
   // start is not the page's.
@@ -168,6 +192,10 @@ for (const [engine, { first, second, bytes }] of results) {
   }
   const cpu = (runs) => median(runs.map((run) => run.cpu));
   console.log(`  the browser's CPU, navigation to the first frame ${pad(cpu(first), 6)} |${pad(cpu(second), 6)}`);
+  const kinds = new Set([...first, ...second].flatMap((run) => [...run.kinds.keys()]));
+  const of = (runs, kind) => median(runs.map((run) => run.kinds.get(kind) ?? 0));
+  for (const kind of [...kinds].sort((a, b) => of(first, b) - of(first, a)))
+    console.log(`    ${kind.padEnd(48)}${pad(of(first, kind), 6)} |${pad(of(second, kind), 6)}`);
   for (const [visit, runs] of [['first visit', first], ['second visit', second]])
     console.log(`  ${engine}, navigation to the first frame, ${visit}: median ${pad(median(drawn(runs)), 0)} ms ` +
       `(${drawn(runs).map((t) => pad(t, 0)).join(', ')})`);
