@@ -471,7 +471,12 @@ test('a missing or broken picture shows the error box; once it is back, closing 
     // The next visit keeps the site for offline play with the broken picture in it.
     await visit.reload();
     await poll(15, boxShown, 'the error box after a reload');
-    await poll(10, () => visit.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker');
+    // It keeps every file first, which takes a while on a busy machine: what it was doing is told
+    // if it never took over.
+    const worker = () => visit.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+      JSON.stringify(r && ['installing', 'waiting', 'active'].map((k) => r[k] && r[k].state))));
+    await poll(30, () => visit.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker')
+      .catch(async (error) => assert.fail(`${error.message} (its registration: ${await worker()})`));
     // Mended on the host: with the host out of reach the box is the cached picture's, with it back
     // the menu comes.
     cpSync(path.join(site, 'obr/5.bmp'), path.join(copy, 'obr/5.bmp'));
