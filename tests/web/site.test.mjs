@@ -473,10 +473,10 @@ test('a missing or broken picture shows the error box; once it is back, closing 
     await poll(15, boxShown, 'the error box after a reload');
     // It keeps every file first, which takes a while on a busy machine: what it was doing is told
     // if it never took over.
-    const worker = () => visit.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+    const registration = () => visit.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
       JSON.stringify(r && ['installing', 'waiting', 'active'].map((k) => r[k] && r[k].state))));
     await poll(30, () => visit.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker')
-      .catch(async (error) => assert.fail(`${error.message} (its registration: ${await worker()})`));
+      .catch(async (error) => assert.fail(`${error.message} (its registration: ${await registration()})`));
     // Mended on the host: with the host out of reach the box is the cached picture's, with it back
     // the menu comes.
     cpSync(path.join(site, 'obr/5.bmp'), path.join(copy, 'obr/5.bmp'));

@@ -61,15 +61,18 @@ function kindOf(pid) {
     return 'gone';
   }
 }
-// What the browser's processes have used since `before`, in all and by kind of process (a
+// What the browser's processes have used since `before`, in ms: in all, and by kind of process (a
 // process that ended meanwhile is left out: the one a closed page had).
 function cpuSince(before, host) {
   let total = 0;
   const kinds = new Map();
   for (const [pid, seconds] of browserCpu(host)) {
-    const used = seconds - (before.get(pid) ?? 0);
+    const used = (seconds - (before.get(pid) ?? 0)) * 1000;
     total += used;
-    if (used > 0) kinds.set(kindOf(pid), (kinds.get(kindOf(pid)) ?? 0) + used * 1000);
+    if (used > 0) {
+      const kind = kindOf(pid);
+      kinds.set(kind, (kinds.get(kind) ?? 0) + used);
+    }
   }
   return { total, kinds };
 }
@@ -121,11 +124,11 @@ const DRAWN = 'first frame drawn (drawImage)';
 // One first visit and one second visit of the site on `server`; adds their steps and CPU to
 // `into` ({ first, second, bytes }).
 async function visitTwice(browser, server, into) {
-  // A start's steps, and the browser's CPU seconds from navigation to the first frame.
+  // A start's steps, and the browser's CPU ms from navigation to the first frame.
   const measure = async (visit, cpu) => {
     await lib.firstFrame(visit);
     const { total, kinds } = cpuSince(cpu, server.pid);
-    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: total * 1000, kinds };
+    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: total, kinds };
   };
   // A fresh visitor, whose window has settled before the address is opened: the browser's own
   // start is not the page's.
