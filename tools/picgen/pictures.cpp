@@ -318,14 +318,17 @@ Image Menu(Studio& studio, int lit) {
   return canvas.opaque();
 }
 
-// Picture 0 with one button lit, identical to picture 0 outside that button's box.
+// Picture 0 with one button lit, identical to picture 0 outside that button's box. It is drawn at
+// (0, 0) over picture 0, so it reaches only as far right and down as the button: the rest of the
+// frame would be picture 0 again, bytes that every start would read and decode for nothing.
 Image MenuLit(Studio& studio, const Image& menu, int lit) {
   const Image litMenu = Menu(studio, lit);
   Image out = menu;
   const Rect box = lit == 2 ? kMemoryBox : kSortingBox;
-  CopyRect(litMenu, out, static_cast<int>(box.x), static_cast<int>(box.y),
-           static_cast<int>(box.w), static_cast<int>(box.h));
-  return out;
+  const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+  const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+  CopyRect(litMenu, out, x, y, w, h);
+  return Crop(out, 0, 0, x + w, y + h);
 }
 
 // ---------------------------------------------------------------- memory game (3, 21)

@@ -113,8 +113,9 @@ TEST_F(Pictures, EveryFileIsAn24BitBitmapOfItsScreensSize) {
     int first, last, width, height;
   };
   const Size sizes[] = {
-      {0, 4, 1022, 760},   {6, 18, 96, 90},   {19, 19, 240, 61},
-      {20, 20, 1022, 760}, {21, 21, 118, 86}, {22, 34, 107, 107},
+      {0, 0, 1022, 760},   {1, 1, 610, 594},   {2, 2, 620, 403},  {3, 4, 1022, 760},
+      {6, 18, 96, 90},     {19, 19, 240, 61},  {20, 20, 1022, 760}, {21, 21, 118, 86},
+      {22, 34, 107, 107},
   };
   for (const Size& s : sizes)
     for (int k = s.first; k <= s.last; ++k) {
