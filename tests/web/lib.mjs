@@ -16,21 +16,33 @@ import pngjs from 'pngjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
 
-// The machine's processes now: each one's parent, and the CPU seconds (user and system) it has
-// used so far, by process id.
+// A process's or thread's /proc stat file: its name, its parent, and the CPU seconds (user and
+// system) it has used so far; null once it is gone.
+export function stat(file) {
+  try {
+    const text = readFileSync(file, 'utf8');
+    const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+    return {
+      name: text.slice(text.indexOf('(') + 1, text.lastIndexOf(')')),
+      parent: Number(fields[1]),
+      seconds: (Number(fields[11]) + Number(fields[12])) / 100, // ticks of 10 ms
+    };
+  } catch {
+    return null;
+  }
+}
+
+// The machine's processes now: each one's parent, and the CPU seconds it has used so far, by
+// process id.
 export function processes() {
   const parent = new Map();
   const seconds = new Map();
   for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(Number(name), Number(fields[1]));
-      seconds.set(Number(name), (Number(fields[11]) + Number(fields[12])) / 100); // ticks of 10 ms
-    } catch {
-      // gone already
-    }
+    const entry = stat(`/proc/${name}/stat`);
+    if (!entry) continue;
+    parent.set(Number(name), entry.parent);
+    seconds.set(Number(name), entry.seconds);
   }
   return { parent, seconds };
 }

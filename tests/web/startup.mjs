@@ -10,7 +10,7 @@
 // first visits in some engine took longer than --limit from navigation to the first frame (a
 // gross regression: a busy machine only ever makes a start slower, and it would have to slow down
 // every run), or when the game does not start at all.
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import * as lib from './lib.mjs';
 
@@ -43,6 +43,22 @@ function browserCpu(host) {
   }
   return browser;
 }
+// The CPU seconds of each thread of process `pid` so far, summed by the thread's name (a pool's
+// threads share one).
+function threadsOf(pid) {
+  const threads = new Map();
+  let tids = [];
+  try {
+    tids = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    // gone already
+  }
+  for (const tid of tids) {
+    const thread = lib.stat(`/proc/${pid}/task/${tid}/stat`);
+    if (thread) threads.set(thread.name, (threads.get(thread.name) ?? 0) + thread.seconds);
+  }
+  return threads;
+}
 // What kind of process of the browser `pid` is: chromium's --type (with its utility's
 // sub-type, such as the network service; none for its main process), firefox's kind of child
 // process, else the program's name.
@@ -61,20 +77,32 @@ function kindOf(pid) {
     return 'gone';
   }
 }
-// What the browser's processes have used since `before`, in ms: in all, and by kind of process (a
+// What the browser's processes and their threads have used so far, for cpuSince.
+function cpuNow(host) {
+  const used = browserCpu(host);
+  return { used, threads: new Map([...used.keys()].map((pid) => [pid, threadsOf(pid)])) };
+}
+// What the browser's processes have used since `before` (from cpuNow), in ms: in all, by kind of
+// process (marked "(new)" when it started meanwhile), and by kind of process and name of thread (a
 // process that ended meanwhile is left out: the one a closed page had).
 function cpuSince(before, host) {
   let total = 0;
   const kinds = new Map();
+  const threads = new Map();
+  const add = (map, key, ms) => map.set(key, (map.get(key) ?? 0) + ms);
   for (const [pid, seconds] of browserCpu(host)) {
-    const used = (seconds - (before.get(pid) ?? 0)) * 1000;
+    const used = (seconds - (before.used.get(pid) ?? 0)) * 1000;
     total += used;
-    if (used > 0) {
-      const kind = kindOf(pid);
-      kinds.set(kind, (kinds.get(kind) ?? 0) + used);
+    if (used <= 0) continue;
+    const kind = kindOf(pid) + (before.used.has(pid) ? '' : ' (new)');
+    add(kinds, kind, used);
+    const earlier = before.threads.get(pid) ?? new Map();
+    for (const [name, s] of threadsOf(pid)) {
+      const ms = (s - (earlier.get(name) ?? 0)) * 1000;
+      if (ms > 0) add(threads, `${kind}: ${name}`, ms);
     }
   }
-  return { total, kinds };
+  return { total, kinds, threads };
 }
 
 // The steps of one start, in milliseconds from navigation, from what the page recorded
@@ -127,8 +155,8 @@ async function visitTwice(browser, server, into) {
   // A start's steps, and the browser's CPU ms from navigation to the first frame.
   const measure = async (visit, cpu) => {
     await lib.firstFrame(visit);
-    const { total, kinds } = cpuSince(cpu, server.pid);
-    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: total, kinds };
+    const { total, kinds, threads } = cpuSince(cpu, server.pid);
+    return { steps: steps(await visit.evaluate(() => vorankaFigures.startup())), cpu: total, kinds, threads };
   };
   // A fresh visitor, whose window has settled before the address is opened: the browser's own
   // start is not the page's.
@@ -136,7 +164,7 @@ async function visitTwice(browser, server, into) {
   try {
     await lib.sleep(SETTLE);
     const logged = server.log.length;
-    let cpu = browserCpu(server.pid);
+    let cpu = cpuNow(server.pid);
     await visit.goto(server.url);
     into.first.push(await measure(visit, cpu));
     // The service worker has kept the site once it is ready; every byte of the visit by then.
@@ -146,7 +174,7 @@ async function visitTwice(browser, server, into) {
     // The page closed and the site opened again.
     await visit.nextPage();
     await lib.sleep(SETTLE);
-    cpu = browserCpu(server.pid);
+    cpu = cpuNow(server.pid);
     await visit.goto(server.url);
     into.second.push(await measure(visit, cpu));
   } finally {
@@ -195,10 +223,15 @@ for (const [engine, { first, second, bytes }] of results) {
   }
   const cpu = (runs) => median(runs.map((run) => run.cpu));
   console.log(`  the browser's CPU, navigation to the first frame ${pad(cpu(first), 6)} |${pad(cpu(second), 6)}`);
-  const kinds = new Set([...first, ...second].flatMap((run) => [...run.kinds.keys()]));
-  const of = (runs, kind) => median(runs.map((run) => run.kinds.get(kind) ?? 0));
-  for (const kind of [...kinds].sort((a, b) => of(first, b) - of(first, a)))
-    console.log(`    ${kind.padEnd(48)}${pad(of(first, kind), 6)} |${pad(of(second, kind), 6)}`);
+  // by kind of process, and then by thread, the threads that took 20 ms or more
+  for (const key of ['kinds', 'threads']) {
+    const names = new Set([...first, ...second].flatMap((run) => [...run[key].keys()]));
+    const of = (runs, name) => median(runs.map((run) => run[key].get(name) ?? 0));
+    for (const name of [...names].sort((a, b) => of(first, b) - of(first, a)))
+      if (key === 'kinds' || Math.max(of(first, name), of(second, name)) >= 20)
+        console.log(`    ${name.padEnd(48)}${pad(of(first, name), 6)} |${pad(of(second, name), 6)}`);
+    if (key === 'kinds') console.log('  by thread');
+  }
   for (const [visit, runs] of [['first visit', first], ['second visit', second]])
     console.log(`  ${engine}, navigation to the first frame, ${visit}: median ${pad(median(drawn(runs)), 0)} ms ` +
       `(${drawn(runs).map((t) => pad(t, 0)).join(', ')})`);
