@@ -21,7 +21,6 @@ if (!sites.length) sites.push(path.join(lib.repo, 'build-web/site'));
 const RUNS = Number(option('runs', 5));
 const ENGINES = option('engines', 'chromium').split(',');
 const LIMIT = Number(option('limit', 0));
-const SETTLE = 500; // ms between opening a window and the visit
 
 const median = (list) => {
   const sorted = list.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
@@ -59,6 +58,22 @@ function threadsOf(pid) {
   }
   return threads;
 }
+// Waits until the browser is idle: its processes used no more than a tenth of a core over a
+// quarter of a second (at most 15 s). A window it has just opened goes on working for a while,
+// and so does the process chromium makes ready for the next tab (over half a second of CPU on a
+// busy machine), which would otherwise be counted as the visit's.
+async function settle(host) {
+  const end = Date.now() + 15000;
+  let before = browserCpu(host);
+  while (Date.now() < end) {
+    await lib.sleep(250);
+    const now = browserCpu(host);
+    let used = 0;
+    for (const [pid, seconds] of now) used += seconds - (before.get(pid) ?? 0);
+    if (used <= 0.025) return;
+    before = now;
+  }
+}
 // What kind of process of the browser `pid` is: chromium's --type (with its utility's
 // sub-type, such as the network service; none for its main process), firefox's kind of child
 // process, else the program's name.
@@ -94,10 +109,15 @@ function cpuSince(before, host) {
     const used = (seconds - (before.used.get(pid) ?? 0)) * 1000;
     total += used;
     if (used <= 0) continue;
-    const kind = kindOf(pid) + (before.used.has(pid) ? '' : ' (new)');
+    const now = threadsOf(pid);
+    // chromium's renderer that runs the game's worker is the page's; another one (the blank
+    // page's, or the one chromium keeps ready for the next tab) works beside it
+    let kind = kindOf(pid);
+    if (kind === 'renderer') kind += now.has('DedicatedWorker') ? ', the page\'s' : ', another';
+    if (!before.used.has(pid)) kind += ' (new)';
     add(kinds, kind, used);
     const earlier = before.threads.get(pid) ?? new Map();
-    for (const [name, s] of threadsOf(pid)) {
+    for (const [name, s] of now) {
       const ms = (s - (earlier.get(name) ?? 0)) * 1000;
       if (ms > 0) add(threads, `${kind}: ${name}`, ms);
     }
@@ -162,7 +182,7 @@ async function visitTwice(browser, server, into) {
   // start is not the page's.
   const visit = await browser.visit('about:blank');
   try {
-    await lib.sleep(SETTLE);
+    await settle(server.pid);
     const logged = server.log.length;
     let cpu = cpuNow(server.pid);
     await visit.goto(server.url);
@@ -173,7 +193,7 @@ async function visitTwice(browser, server, into) {
     into.bytes.push(server.log.slice(logged).reduce((sum, [, n]) => sum + n, 0));
     // The page closed and the site opened again.
     await visit.nextPage();
-    await lib.sleep(SETTLE);
+    await settle(server.pid);
     cpu = cpuNow(server.pid);
     await visit.goto(server.url);
     into.second.push(await measure(visit, cpu));
