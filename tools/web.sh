@@ -129,5 +129,8 @@ fonts licence with the DejaVu changes in the public domain: <a href=\"licenses/f
   while read -r file; do list+=", '$file'"; done <<<"$files"
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$source/sw.js" >"$site/sw.js"
   voranka_site_compact "$site/sw.js"
+  # The worker reads that cache on a second visit: it is given the version, which was counted
+  # with its placeholder in place.
+  python3 tools/site.py fill "$site/worker.js" "VERSION=$version" || return 1
   echo "Site in $site (version $version)"
 }

@@ -577,6 +577,27 @@ test('with the host out of reach, a second visit plays; nothing is stored but th
   });
 });
 
+test('a second visit reads the files from its own version\'s cache, and fetches one that cache lacks', async () => {
+  const host = await serve(site);
+  await visiting(host.url, {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    // This version's cache without two pictures, and another version's with one of them broken.
+    await visit.evaluate(async () => {
+      const own = await caches.open((await caches.keys())[0]);
+      await own.delete('obr/0.bmp');
+      await own.delete('obr/5.bmp');
+      await (await caches.open('voranka-0000000000000000')).put('obr/0.bmp', new Response('BM broken'));
+    });
+    await visit.reload();
+    await lib.firstFrame(visit);
+    assert.equal(lib.differing(await visit.shot(), ref('00-menu')), 0, 'the menu');
+    const fetched = await visit.evaluate(async () => (await vorankaFigures.startup()).fetched
+      .map(([address]) => new URL(address).pathname).filter((name) => /\/(obr|fonts)\//.test(name)).sort());
+    assert.deepEqual(fetched, ['/obr/0.bmp', '/obr/5.bmp'], 'the files fetched, not read from the cache');
+  });
+});
+
 test('a new version of the site replaces the old one whole once no page of the old one is open', async () => {
   const copy = path.join(work, 'versions');
   cpSync(site, copy, { recursive: true });

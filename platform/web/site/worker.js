@@ -31,9 +31,20 @@ mark('worker');
 // memory of the first tick while the pictures come. In WebKit and Firefox a blob only costs
 // another copy, and the stream is read directly.
 const viaBlob = 'userAgentData' in navigator;
+
+// A page that the service worker serves from this version's cache (the page names this worker
+// 'kept' then) reads the site's files from that cache directly, as the service worker would
+// answer, without a request through it for each; a file the cache lacks is fetched. Files asked
+// for afresh (after the error box) are fetched, and the service worker answers those from the host
+// first. The version is that of the site this script is part of (sw.js names its cache alike);
+// the cache is only looked in, never made, should that version's be gone.
+const kept = self.name === 'kept' && !!self.caches;
+const fromCache = async (name) =>
+  kept ? caches.match(name, { cacheName: 'voranka-@VERSION@' }).catch(() => undefined) : undefined;
+
 async function fetchBytes(name, again) {
   try {
-    const response = await fetch(name, again ? { cache: 'no-cache' } : {});
+    const response = (!again && (await fromCache(name))) || (await fetch(name, again ? { cache: 'no-cache' } : {}));
     if (!response.ok) return null;
     return new Uint8Array(await (viaBlob ? await response.blob() : response).arrayBuffer());
   } catch (e) {
@@ -47,7 +58,7 @@ async function fetchBytes(name, again) {
 // pictures for a connection to the host. The code compiles while it streams in, from the start
 // (from a host that does not call it WebAssembly, once it is all there), and the loader only
 // makes the compiled module's instance.
-const code = fetch('voranka.wasm', { credentials: 'same-origin' });
+const code = fromCache('voranka.wasm').then((copy) => copy || fetch('voranka.wasm', { credentials: 'same-origin' }));
 const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
 const compiled = WebAssembly.compileStreaming
   ? code.then((response) => WebAssembly.compileStreaming(response.clone())).catch(whole)
