@@ -126,7 +126,8 @@ function cpuSince(before, host) {
 }
 
 // The steps of one start, in milliseconds from navigation, from what the page recorded
-// (vorankaFigures.startup()), by name.
+// (vorankaFigures.startup()), by name. A second visit's worker reads the files from the site's
+// cache, not through fetches: their fetches' steps are missing there ('-').
 function steps({ page, worker, fetched }) {
   const of = (test) => fetched.filter(([name]) => test(new URL(name).pathname));
   const first = (entries, i) => Math.min(...entries.map((e) => e[i]));
@@ -146,6 +147,7 @@ function steps({ page, worker, fetched }) {
     ['the module started', worker.module],
     ['pictures and font: first asked for', files.length ? first(files, 1) : NaN],
     ['pictures and font: last byte', files.length ? last(files, 3) : NaN],
+    ['pictures and font: the last one read', worker.read],
     ['pictures and font in the module\'s files', worker.files],
     ['ImageBitmap probe done', worker.bitmaps],
     ['first tick begins (loads the catalogue)', worker.tick],
@@ -164,6 +166,7 @@ const PHASES = [
   ['the module: fetched, compiled, started', 'worker.js runs', 'the module started'],
   ['pictures and font: first asked for to last byte', 'pictures and font: first asked for', 'pictures and font: last byte'],
   ['pictures and font: last byte to the module\'s files', 'pictures and font: last byte', 'pictures and font in the module\'s files'],
+  ['pictures and font: asked for to all read', 'worker.js runs', 'pictures and font: the last one read'],
   ['the first tick (decodes the catalogue, the menu)', 'first tick begins (loads the catalogue)', 'first tick ends'],
   ['the first frame to the page and drawn', 'first tick ends', 'first frame drawn (drawImage)'],
 ];

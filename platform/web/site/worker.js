@@ -46,7 +46,9 @@ async function fetchBytes(name, again) {
   try {
     const response = (!again && (await fromCache(name))) || (await fetch(name, again ? { cache: 'no-cache' } : {}));
     if (!response.ok) return null;
-    return new Uint8Array(await (viaBlob ? await response.blob() : response).arrayBuffer());
+    const bytes = new Uint8Array(await (viaBlob ? await response.blob() : response).arrayBuffer());
+    marks.read = performance.timeOrigin + performance.now(); // the last file's bytes, so far
+    return bytes;
   } catch (e) {
     return null;
   }
