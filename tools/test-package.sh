@@ -133,18 +133,22 @@ poll 5 settled || fail "the window did not settle"
 xdotool windowactivate "$WIN" 2>/dev/null
 poll 5 focused || fail "the window did not get the focus"
 
-# same_as PICTURE: the client area shows exactly that installed picture.
+# same_as PICTURE...: the client area shows exactly those installed pictures, each drawn at (0, 0)
+# over the ones before it (a lit menu picture covers only the top left of the menu).
 same_as() {
   snap
   convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/client.png"
-  [ "$(compare -metric AE "$WORK/client.png" "$DATA/obr/$1" null: 2>&1)" = 0 ]
+  local pictures=() name
+  for name in "$@"; do pictures+=("$DATA/obr/$name"); done
+  convert "${pictures[0]}" "${pictures[@]:1}" -flatten "$WORK/expected.png"
+  [ "$(compare -metric AE "$WORK/client.png" "$WORK/expected.png" null: 2>&1)" = 0 ]
 }
 geometry
 [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
 point 100 100
 poll 5 same_as 0.bmp || fail "the menu is not on the screen"
 point 500 300
-poll 5 same_as 2.bmp || fail "the memory button does not light up"
+poll 5 same_as 0.bmp 2.bmp || fail "the memory button does not light up"
 kill -TERM "$GAME_PID"
 poll 5 game_gone || fail "the game did not end on SIGTERM"
 wait "$GAME_PID"
