@@ -140,7 +140,7 @@ same_as() {
   convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/client.png"
   local pictures=() name
   for name in "$@"; do pictures+=("$DATA/obr/$name"); done
-  convert "${pictures[0]}" "${pictures[@]:1}" -flatten "$WORK/expected.png"
+  convert "${pictures[@]}" -flatten "$WORK/expected.png"
   [ "$(compare -metric AE "$WORK/client.png" "$WORK/expected.png" null: 2>&1)" = 0 ]
 }
 geometry
