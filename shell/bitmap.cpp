@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <stdexcept>
 
 #include "shell/host.h"
 
@@ -22,7 +23,13 @@ std::uint32_t U32(std::span<const std::uint8_t> f, size_t at) {
 }
 
 constexpr std::uint32_t Uncompressed = 0;
+constexpr std::uint32_t RunLength8 = 1;
 constexpr std::uint32_t BitFields = 3;
+
+// A run-length picture may claim at most this many pixels for each byte of its pixel data. Its
+// longest run, two bytes, gives 255 pixels; so no encoder that writes every pixel needs more, and
+// the memory a file can make the decoder take stays in proportion to the file.
+constexpr std::int64_t MostRunPixelsPerByte = 128;
 
 // One colour channel of a 16- or 32-bit pixel: its bits under the mask, widened to 0..255.
 struct Channel {
@@ -47,6 +54,7 @@ struct Layout {
   std::int64_t height = 0;
   bool topDown = false;
   std::uint32_t bits = 0;
+  bool runLength = false;  // 8-bit indices in runs
   std::uint32_t dataOffset = 0;
   size_t rowBytes = 0;
   // Palettised: the colours in file order; an index past them is black.
@@ -85,9 +93,12 @@ Layout ReadLayout(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
     Invalid();
   }
   if (planes != 1) Invalid();
-  if (compression != Uncompressed && !(compression == BitFields && (l.bits == 16 || l.bits == 32)))
+  l.runLength = compression == RunLength8 && l.bits == 8;
+  if (compression != Uncompressed && !l.runLength &&
+      !(compression == BitFields && (l.bits == 16 || l.bits == 32)))
     Invalid();
   if (l.height < 0) {
+    if (l.runLength) Invalid();  // runs are stored from the bottom row up only
     l.topDown = true;
     l.height = -l.height;
   }
@@ -120,11 +131,54 @@ Layout ReadLayout(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
     }
   }
 
+  const auto dataBytes = static_cast<std::int64_t>(file.size() - l.dataOffset);
+  if (l.runLength) {
+    if (l.width * l.height > MostRunPixelsPerByte * dataBytes) Invalid();
+    return l;
+  }
   l.rowBytes = static_cast<size_t>((l.width * l.bits + 31) / 32 * 4);
-  if (static_cast<std::int64_t>(l.rowBytes) * l.height >
-      static_cast<std::int64_t>(file.size() - l.dataOffset))
-    Invalid();
+  if (static_cast<std::int64_t>(l.rowBytes) * l.height > dataBytes) Invalid();
   return l;
+}
+
+// 8-bit runs, from the bottom row up: a pair (n > 0, i) is n pixels of index i; (0, 0) ends the
+// row, (0, 1) the picture, (0, 2, dx, dy) moves right and up; (0, n >= 3) is followed by n indices
+// as they are, padded to an even count of bytes. Pixels no run reaches stay black, and what a run
+// puts past a row's end or above the top row is dropped. The data must reach the end of the
+// picture (its marker, or the end of the top row): a file cut short is not valid.
+void DecodeRuns(std::span<const std::uint8_t> file, const Layout& l, Bitmap& bitmap) {
+  const std::uint8_t* at = file.data() + l.dataOffset;
+  const std::uint8_t* const end = file.data() + file.size();
+  const std::int64_t width = l.width, height = l.height;
+  std::int64_t x = 0, row = 0;  // row 0 is the bottom one
+  const auto put = [&](unsigned index) {
+    if (x < width && row < height)
+      bitmap.pixels[static_cast<size_t>((height - 1 - row) * width + x)] = l.palette[index];
+    ++x;
+  };
+  while (row < height) {
+    if (end - at < 2) Invalid();
+    const unsigned count = at[0], value = at[1];
+    at += 2;
+    if (count > 0) {
+      for (unsigned i = 0; i < count && x < width; ++i) put(value);
+    } else if (value == 0) {
+      x = 0;
+      ++row;
+    } else if (value == 1) {
+      return;
+    } else if (value == 2) {
+      if (end - at < 2) Invalid();
+      x += at[0];
+      row += at[1];
+      at += 2;
+    } else {
+      const size_t stored = (value + 1) & ~1u;
+      if (static_cast<size_t>(end - at) < stored) Invalid();
+      for (unsigned i = 0; i < value && x < width; ++i) put(at[i]);
+      at += stored;
+    }
+  }
 }
 
 }  // namespace
@@ -136,6 +190,10 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
   bitmap.height = static_cast<int>(l.height);
   bitmap.pixels.resize(static_cast<size_t>(l.width * l.height));
   const size_t width = static_cast<size_t>(l.width);
+  if (l.runLength) {
+    DecodeRuns(file, l, bitmap);
+    return bitmap;
+  }
   const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
   for (size_t r = 0; r < static_cast<size_t>(l.height); ++r) {
     const std::uint8_t* src = file.data() + l.dataOffset + r * l.rowBytes;
@@ -188,10 +246,14 @@ std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
   return EncodeBmp24(bitmap.width, bitmap.height, bitmap.pixels.data());
 }
 
-std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels) {
-  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-  const size_t dataSize = rowBytes * static_cast<size_t>(height);
-  std::vector<std::uint8_t> out(54 + dataSize, 0);
+namespace {
+
+// The file header and a 40-byte header at 72 dots per inch, for `dataSize` bytes of pixel data
+// after `paletteColours` entries of four bytes; the rest is for the caller to fill.
+std::vector<std::uint8_t> Headers(int width, int height, int bits, std::uint32_t compression,
+                                  size_t paletteColours, size_t dataSize) {
+  const size_t offset = 54 + 4 * paletteColours;
+  std::vector<std::uint8_t> out(offset + dataSize, 0);
   auto put16 = [&](size_t at, std::uint32_t v) {
     out[at] = static_cast<std::uint8_t>(v);
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
@@ -203,15 +265,26 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels
   out[0] = 'B';
   out[1] = 'M';
   put32(2, static_cast<std::uint32_t>(out.size()));
-  put32(10, 54);
+  put32(10, static_cast<std::uint32_t>(offset));
   put32(14, 40);
   put32(18, static_cast<std::uint32_t>(width));
   put32(22, static_cast<std::uint32_t>(height));
   put16(26, 1);
-  put16(28, 24);
+  put16(28, static_cast<std::uint32_t>(bits));
+  put32(30, compression);
   put32(34, static_cast<std::uint32_t>(dataSize));
   put32(38, 2835);  // 72 dpi
   put32(42, 2835);
+  put32(46, static_cast<std::uint32_t>(paletteColours));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels) {
+  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+  std::vector<std::uint8_t> out =
+      Headers(width, height, 24, Uncompressed, 0, rowBytes * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = out.data() + 54 + rowBytes * static_cast<size_t>(height - 1 - y);
     const Pixel* src = pixels + static_cast<size_t>(y) * width;
@@ -221,6 +294,49 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels
       row[x * 3 + 2] = static_cast<std::uint8_t>(RedOf(src[x]));
     }
   }
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeBmpRuns(int width, int height, std::span<const Pixel> palette,
+                                        const std::uint8_t* indices) {
+  if (palette.size() > 256) throw std::invalid_argument("a palette holds at most 256 colours");
+  std::vector<std::uint8_t> data;
+  const size_t w = static_cast<size_t>(width);
+  for (int y = height - 1; y >= 0; --y) {
+    const std::uint8_t* row = indices + static_cast<size_t>(y) * w;
+    size_t i = 0;
+    while (i < w) {
+      size_t run = 1;
+      while (i + run < w && run < 255 && row[i + run] == row[i]) ++run;
+      if (run >= 2) {
+        data.insert(data.end(), {static_cast<std::uint8_t>(run), row[i]});
+        i += run;
+        continue;
+      }
+      // Indices as they are, up to where three alike begin.
+      size_t n = 0;
+      while (i + n < w && n < 255 &&
+             !(i + n + 2 < w && row[i + n] == row[i + n + 1] && row[i + n] == row[i + n + 2]))
+        ++n;
+      if (n < 3) {
+        for (size_t k = 0; k < n; ++k) data.insert(data.end(), {1, row[i + k]});
+      } else {
+        data.insert(data.end(), {0, static_cast<std::uint8_t>(n)});
+        data.insert(data.end(), row + i, row + i + n);
+        if (n % 2) data.push_back(0);
+      }
+      i += n;
+    }
+    data.insert(data.end(), {0, static_cast<std::uint8_t>(y == 0 ? 1 : 0)});
+  }
+  std::vector<std::uint8_t> out =
+      Headers(width, height, 8, RunLength8, palette.size(), data.size());
+  for (size_t i = 0; i < palette.size(); ++i) {
+    out[54 + 4 * i] = static_cast<std::uint8_t>(BlueOf(palette[i]));
+    out[54 + 4 * i + 1] = static_cast<std::uint8_t>(GreenOf(palette[i]));
+    out[54 + 4 * i + 2] = static_cast<std::uint8_t>(RedOf(palette[i]));
+  }
+  std::copy(data.begin(), data.end(), out.end() - static_cast<std::ptrdiff_t>(data.size()));
   return out;
 }
 

@@ -1,5 +1,5 @@
 // Windows bitmap files: decoding (checked against the file's real size before anything is
-// allocated) and a 24-bit encoder for the picture generator and the tests.
+// allocated) and the 24-bit and 8-bit run-length encoders of the picture generator and the tests.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,13 @@ constexpr int MaxBitmapSide = 16384;
 
 // Decodes a Windows bitmap straight into 32-bit pixels. Accepted: the Windows headers (40, 52,
 // 56, 108 and 124 bytes) with uncompressed 1-, 4-, 8-, 16-, 24- and 32-bit pixels or 16- and
-// 32-bit bit fields, stored bottom-up or (with a negative height) top-down; and the old 12-byte
-// OS/2 header with 1-, 4-, 8- and 24-bit pixels, whose height is unsigned: always bottom-up. A
-// palette index past the palette's end is black. Anything else, a picture of more than `maxPixels`
-// pixels (and never more than MaxBitmapPixels), and any file whose pixel data does not fit in it
-// throw GameError("Bitmap image is not valid") before the pixels are allocated.
+// 32-bit bit fields, stored bottom-up or (with a negative height) top-down, or with 8-bit pixels in
+// runs, bottom-up, where pixels no run reaches are black; and the old 12-byte OS/2 header with 1-,
+// 4-, 8- and 24-bit pixels, whose height is unsigned: always bottom-up. A palette index past the
+// palette's end is black. Anything else, a picture of more than `maxPixels` pixels (and never more
+// than MaxBitmapPixels), any file whose pixel data does not fit in it, and runs that claim more
+// than 128 pixels for each of their bytes throw GameError("Bitmap image is not valid") before the
+// pixels are allocated; runs cut short throw it once they are read.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = MaxBitmapPixels);
 
 // A 24-bit uncompressed bottom-up bitmap file: a 14-byte file header, a 40-byte BITMAPINFOHEADER
@@ -35,5 +37,12 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = Ma
 std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap);
 // The same for `width` x `height` pixels, top row first.
 std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels);
+
+// An 8-bit run-length bottom-up bitmap file of `width` x `height` palette indices (top row first),
+// with the palette's colours (at most 256). A row's alike neighbours go into runs and the rest
+// into stretches of indices as they are, so that a picture of large single-coloured areas takes a
+// small part of its 24-bit size. Nothing in it depends on the time or the machine.
+std::vector<std::uint8_t> EncodeBmpRuns(int width, int height, std::span<const Pixel> palette,
+                                        const std::uint8_t* indices);
 
 }  // namespace voranka

@@ -49,6 +49,12 @@ Pixel PaletteColour(int i) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const BmpLayout& l, const Bitmap& picture) {
+  if (l.compression == 1) {  // 8-bit runs: the game's own encoder, with a whole palette
+    std::vector<Pixel> palette;
+    for (int i = 0; i < 256; ++i) palette.push_back(PaletteColour(i));
+    const std::vector<std::uint8_t> indices(picture.pixels.begin(), picture.pixels.end());
+    return voranka::EncodeBmpRuns(picture.width, picture.height, palette, indices.data());
+  }
   const bool core = l.header == 12;
   const bool palettised = l.bits <= 8;
   const int entries = palettised ? (l.paletteEntries < 0 ? 1 << l.bits : l.paletteEntries) : 0;
@@ -159,6 +165,7 @@ std::vector<BmpCase> ValidBmpCases() {
        Stark},
       {"V5 header, 8-bit", {.header = 124, .bits = 8}, nullptr},
       {"V5 header, 32-bit", {.header = 124, .bits = 32}, Rich},
+      {"8-bit runs", {.width = 300, .bits = 8, .compression = 1}, nullptr},
   };
   std::vector<BmpCase> cases;
   for (const Variant& v : variants) {
@@ -177,7 +184,11 @@ std::vector<BmpCase> ValidBmpCases() {
       const int used =
           l.colours == 0 ? written : std::min<int>(written, static_cast<int>(l.colours));
       for (int i = 0; i < l.width * std::abs(l.height); ++i) {
-        const int index = (i * 7) % std::min(span, 8) + (l.bits == 8 && i % 5 == 4 ? 200 : 0);
+        // Runs: a long one (split at 255 pixels), then indices unlike their neighbours.
+        const int x = i % l.width, y = i / l.width;
+        const int index = l.compression == 1
+                              ? (x < 260 ? y * 90 : (x * 7 + y) % 8)
+                              : (i * 7) % std::min(span, 8) + (l.bits == 8 && i % 5 == 4 ? 200 : 0);
         picture.pixels.push_back(static_cast<Pixel>(index));
         decoded.pixels.push_back(index < used ? PaletteColour(index) : Black);
       }

@@ -21,7 +21,7 @@ struct BmpLayout {
   int width = 5;
   int height = 3;  // negative: stored top row first
   int bits = 24;
-  int compression = 0;  // 3: bit fields
+  int compression = 0;  // 1: 8-bit runs (written by the game's own encoder), 3: bit fields
   std::uint32_t masks[3] = {0, 0, 0};
   int paletteEntries = -1;    // entries written; -1: all 2^bits
   std::uint32_t colours = 0;  // the header's count of palette entries used; 0: all

@@ -166,6 +166,81 @@ TEST(Bitmap, EncoderAndDecoderAgree) {
   EXPECT_EQ(decoded.pixels, original.pixels);
 }
 
+// 8-bit runs, written by hand: every kind of step, and what a run must not reach.
+TEST(Bitmap, RunsFillTheRowsFromTheBottomUp) {
+  const Pixel c0 = RGB(7, 0, 0), c1 = RGB(7, 25, 50), c2 = RGB(7, 50, 100), c3 = RGB(7, 75, 150);
+  const std::vector<std::uint8_t> runs = {
+      2, 1,           // bottom row: two of 1,
+      0, 3, 2, 3, 0, 0,  // three as they are (2, 3, 0), padded to an even count,
+      9, 2,           // and a run past the row's end, cut at it (one pixel of 2 fits)
+      0, 0,           // the next row
+      0, 2, 2, 1,     // moves two right and one up: row 2's first two pixels stay black
+      1, 3, 1, 9,     // one of 3, one of an index past the palette (black)
+      0, 1,           // the end: the rest of row 2 and row 3 stay black
+  };
+  const Bitmap b = DecodeBmp(Bmp({.width = 6, .height = 4, .bits = 8, .compression = 1,
+                                  .paletteColours = 4},
+                                 runs));
+  const Pixel k = Black;
+  EXPECT_EQ(b.pixels, (std::vector<Pixel>{k, k, k, k, k, k,     //
+                                          k, k, c3, k, k, k,    //
+                                          k, k, k, k, k, k,     //
+                                          c1, c1, c2, c3, c0, c2}));
+
+  // Without the end's marker, the data must fill the top row.
+  EXPECT_EQ(DecodeBmp(Bmp({.width = 1, .height = 2, .bits = 8, .compression = 1,
+                           .paletteColours = 4},
+                          {1, 1, 0, 0, 1, 2, 0, 0}))
+                .pixels,
+            (std::vector<Pixel>{c2, c1}));
+}
+
+TEST(Bitmap, RunEncoderAndDecoderAgree) {
+  // Rows wider than the longest run and stretch, with runs of one, two and more, and a palette
+  // shorter than 256.
+  const int width = 700, height = 3;
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      indices.push_back(static_cast<std::uint8_t>(x < 300 ? y : x < 600 ? (x * 7 + y) % 10
+                                                  : (x / 2) % 10));
+  std::vector<Pixel> palette;
+  for (int i = 0; i < 10; ++i) palette.push_back(RGB(i * 20, 255 - i, 3 * i));
+  const std::vector<std::uint8_t> file = EncodeBmpRuns(width, height, palette, indices.data());
+  EXPECT_LT(file.size(), indices.size());
+  const Bitmap decoded = DecodeBmp(file);
+  ASSERT_EQ(decoded.width, width);
+  ASSERT_EQ(decoded.height, height);
+  for (size_t i = 0; i < indices.size(); ++i)
+    ASSERT_EQ(decoded.pixels[i], palette[indices[i]]) << "pixel " << i;
+}
+
+TEST(Bitmap, BrokenRunsAreNotValid) {
+  const auto runs = [](int height, std::vector<std::uint8_t> data) {
+    return Bmp({.width = 4, .height = height, .bits = 8, .compression = 1, .paletteColours = 4},
+               data);
+  };
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+      {"no end: a row is missing", runs(2, {4, 1, 0, 0})},
+      {"an odd byte at the end", runs(1, {4, 1, 0})},
+      {"stretch past the end", runs(1, {0, 4, 1, 2})},
+      {"stretch's padding past the end", runs(1, {0, 3, 1, 2, 3})},
+      {"move past the end", runs(1, {0, 2, 1})},
+      {"stored top-down", runs(-1, {4, 1, 0, 1})},
+      {"more than 128 pixels a byte", Bmp({.width = 257, .height = 1, .bits = 8,
+                                           .compression = 1, .paletteColours = 4},
+                                          {0, 1})},
+  };
+  for (const auto& [name, bytes] : cases) {
+    try {
+      DecodeBmp(bytes);
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const GameError& e) {
+      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+    }
+  }
+}
+
 TEST(Bitmap, BrokenFilesAreNotValid) {
   const std::vector<std::uint8_t> good = Bmp({}, Pixels24);
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 3);
@@ -192,7 +267,7 @@ TEST(Bitmap, BrokenFilesAreNotValid) {
       {"zero height", Bmp({.height = 0}, Pixels24)},
       {"most negative height", Bmp({.height = INT32_MIN}, Pixels24)},
       {"12 bits per pixel", Bmp({.bits = 12}, Pixels24)},
-      {"run-length compressed", Bmp({.bits = 8, .compression = 1, .paletteColours = 4}, Pixels24)},
+      {"4-bit runs", Bmp({.bits = 4, .compression = 2, .paletteColours = 4}, {0, 1})},
       {"pixel data past the end", Bmp({.width = 2, .height = 3000}, Pixels24)},
   };
   for (const auto& [name, bytes] : cases) {
