@@ -2,21 +2,25 @@
 // voranka_picgen --icons ICONS
 // voranka_picgen --ico FILE
 //
-// Draws the game's 35 pictures and writes them into FOLDER (default "obr") as 24-bit Windows
-// bitmaps: 0.bmp .. 21.bmp and v1.bmp .. v13.bmp. With --png it also writes each picture as a
-// PNG file into PREVIEWS, for looking at them. With --icons it draws only the game's icon, as
+// Draws the game's 35 pictures and writes them into FOLDER (default "obr") as Windows bitmaps of
+// 8-bit runs, with at most 256 colours each: 0.bmp .. 21.bmp and v1.bmp .. v13.bmp. With --png it
+// also writes each picture, in the colours its file holds, as a PNG file into PREVIEWS, for
+// looking at them. With --icons it draws only the game's icon, as
 // ICONS/voranka-SIZE.png for each size that menus and home screens use; with --ico, as one Windows
 // icon file holding every size Windows shows a program's icon at.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "icon.h"
+#include "palette.h"
 #include "pictures.h"
 #include "shell/bitmap.h"
 
@@ -85,12 +89,35 @@ int main(int argc, char** argv) {
     const std::vector<picgen::Picture> pictures = picgen::MakeAllPictures(studio);
     std::filesystem::create_directories(folder);
     if (!previews.empty()) std::filesystem::create_directories(previews);
-    for (const picgen::Picture& picture : pictures) {
-      const picgen::Image& image = picture.image;
-      WriteFile(folder / picture.file,
-                voranka::EncodeBmp24(image.width, image.height, image.pixels.data()));
-      if (!previews.empty())
-        WritePng(previews / std::filesystem::path(picture.file).replace_extension(".png"), image);
+    // Each picture with those placed over it, in one palette; every other one alone.
+    const std::vector<picgen::Overlay> overlays = picgen::Overlays();
+    for (int k = 0; k < static_cast<int>(pictures.size()); ++k) {
+      const auto overlaid = [k](const picgen::Overlay& o) { return o.picture == k; };
+      if (std::any_of(overlays.begin(), overlays.end(), overlaid)) continue;
+      std::vector<int> set = {k};
+      for (const picgen::Overlay& o : overlays)
+        if (o.base == k) set.push_back(o.picture);
+      std::vector<const picgen::Image*> images;
+      for (int i : set) images.push_back(&pictures[static_cast<size_t>(i)].image);
+      picgen::Reduced reduced = picgen::ReduceColours(
+          images, picgen::Keyed(k) ? std::optional(picgen::kKey) : std::nullopt);
+      for (size_t i = 1; i < set.size(); ++i) {
+        const picgen::Overlay& o = *std::find_if(
+            overlays.begin(), overlays.end(),
+            [&](const picgen::Overlay& e) { return e.picture == set[i]; });
+        picgen::Agree(*images[0], reduced.pictures[0], *images[i], reduced.pictures[i], o.x, o.y);
+      }
+      for (size_t i = 0; i < set.size(); ++i) {
+        const picgen::Picture& picture = pictures[static_cast<size_t>(set[i])];
+        const picgen::Indexed& indexed = reduced.pictures[i];
+        WriteFile(folder / picture.file,
+                  voranka::EncodeBmpRuns(indexed.width, indexed.height, reduced.palette,
+                                         indexed.indices.data()));
+        if (previews.empty()) continue;
+        picgen::Image shown{indexed.width, indexed.height, {}};
+        for (std::uint8_t index : indexed.indices) shown.pixels.push_back(reduced.palette[index]);
+        WritePng(previews / std::filesystem::path(picture.file).replace_extension(".png"), shown);
+      }
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "voranka_picgen: %s\n", error.what());

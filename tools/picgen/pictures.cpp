@@ -625,4 +625,12 @@ std::vector<Picture> MakeAllPictures(Studio& studio) {
   return pictures;
 }
 
+bool Keyed(int k) {
+  return k == 19 || k >= 22;
+}
+
+std::vector<Overlay> Overlays() {
+  return {{1, 0, 0, 0}, {2, 0, 0, 0}, {4, 3, 0, 0}, {21, 3, 0, 674}};
+}
+
 }  // namespace picgen

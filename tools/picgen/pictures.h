@@ -21,4 +21,15 @@ std::string PictureFile(int k);
 
 std::vector<Picture> MakeAllPictures(Studio& studio);
 
+// Whether picture k is drawn keyed: its key colour must stay exact.
+bool Keyed(int k);
+
+// A picture that must show the same as another where both were drawn alike: `picture`, placed at
+// (x, y) on picture `base`. The menu's lit variants are drawn over the menu; the lit back button
+// over the memory game's background and the sorting intro's, which share its corner.
+struct Overlay {
+  int picture, base, x, y;
+};
+std::vector<Overlay> Overlays();
+
 }  // namespace picgen

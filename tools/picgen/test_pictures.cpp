@@ -108,7 +108,7 @@ struct Box {
   bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-TEST_F(Pictures, EveryFileIsAn24BitBitmapOfItsScreensSize) {
+TEST_F(Pictures, EveryFileIsABitmapOf8BitRunsOfItsScreensSize) {
   struct Size {
     int first, last, width, height;
   };
@@ -131,8 +131,8 @@ TEST_F(Pictures, EveryFileIsAn24BitBitmapOfItsScreensSize) {
       return static_cast<std::int32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
                                        static_cast<std::uint32_t>(file[at + 3]) << 24);
     };
-    EXPECT_EQ(u16(28), 24) << "picture " << k << ": bits per pixel";
-    EXPECT_EQ(i32(30), 0) << "picture " << k << ": compression";
+    EXPECT_EQ(u16(28), 8) << "picture " << k << ": bits per pixel";
+    EXPECT_EQ(i32(30), 1) << "picture " << k << ": compression (8-bit runs)";
     EXPECT_GT(i32(22), 0) << "picture " << k << ": rows stored bottom-up";
   }
 }
