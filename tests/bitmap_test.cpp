@@ -166,6 +166,18 @@ TEST(Bitmap, EncoderAndDecoderAgree) {
   EXPECT_EQ(decoded.pixels, original.pixels);
 }
 
+// Each named file is refused with the loader's one error.
+void ExpectAllNotValid(const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& cases) {
+  for (const auto& [name, bytes] : cases) {
+    try {
+      DecodeBmp(bytes);
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const GameError& e) {
+      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+    }
+  }
+}
+
 // 8-bit runs, written by hand: every kind of step, and what a run must not reach.
 TEST(Bitmap, RunsFillTheRowsFromTheBottomUp) {
   const Pixel c0 = RGB(7, 0, 0), c1 = RGB(7, 25, 50), c2 = RGB(7, 50, 100), c3 = RGB(7, 75, 150);
@@ -231,14 +243,7 @@ TEST(Bitmap, BrokenRunsAreNotValid) {
                                            .compression = 1, .paletteColours = 4},
                                           {0, 1})},
   };
-  for (const auto& [name, bytes] : cases) {
-    try {
-      DecodeBmp(bytes);
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const GameError& e) {
-      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
-    }
-  }
+  ExpectAllNotValid(cases);
 }
 
 TEST(Bitmap, BrokenFilesAreNotValid) {
@@ -270,14 +275,7 @@ TEST(Bitmap, BrokenFilesAreNotValid) {
       {"4-bit runs", Bmp({.bits = 4, .compression = 2, .paletteColours = 4}, {0, 1})},
       {"pixel data past the end", Bmp({.width = 2, .height = 3000}, Pixels24)},
   };
-  for (const auto& [name, bytes] : cases) {
-    try {
-      DecodeBmp(bytes);
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const GameError& e) {
-      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
-    }
-  }
+  ExpectAllNotValid(cases);
 }
 
 }  // namespace
