@@ -114,9 +114,8 @@ const bitmapsWork = (async () => {
 // A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
 // their packed RGBA pixels. An ImageBitmap is made straight from the module's memory: the browser
 // copies an ImageData's pixels when it is asked for the bitmap, before the call returns, so the
-// next tick may write there at once (a site test checks this of each engine). Where bytes go to
-// the page instead, they are a copy: in a browser without ImageBitmaps in workers, or should an
-// engine refuse the bitmap, which none does for a frame.
+// next tick may write there at once (a site test checks this of each engine). Bytes for the page
+// are a copy; so are they should an engine refuse the bitmap, which none does for our frames.
 function present(heap, rgba, boxes) {
   const start = performance.now();
   const rects = [];
