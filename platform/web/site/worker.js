@@ -112,21 +112,17 @@ const bitmapsWork = (async () => {
 })();
 
 // A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
-// their packed RGBA pixels. An ImageBitmap is made straight from the module's memory: the browser
-// copies an ImageData's pixels when it is asked for the bitmap, before the call returns, so the
-// next tick may write there at once (a site test checks this of each engine). Bytes for the page
-// are a copy; so are they should an engine refuse the bitmap, which none does for our frames.
+// their packed RGBA pixels.
 function present(heap, rgba, boxes) {
   const start = performance.now();
   const rects = [];
   let offset = rgba;
   for (let i = 0; i < boxes.length; i += 4) {
     const [x, y, w, h] = boxes.subarray(i, i + 4);
-    const copy = (at) => heap.slice(at, at + w * h * 4).buffer;
-    const at = offset;
+    const bytes = new Uint8ClampedArray(heap.slice(offset, offset + w * h * 4).buffer);
     const pixels = bitmaps
-      ? createImageBitmap(new ImageData(new Uint8ClampedArray(heap.buffer, heap.byteOffset + at, w * h * 4), w, h)).catch(() => copy(at))
-      : Promise.resolve(copy(at));
+      ? createImageBitmap(new ImageData(bytes, w, h)).catch(() => bytes.buffer)
+      : Promise.resolve(bytes.buffer);
     rects.push({ x, y, w, h, pixels });
     offset += w * h * 4;
   }
