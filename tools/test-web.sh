@@ -21,15 +21,30 @@ voranka_web_site build-web build-web/site "$native"
 # The drivers and Lighthouse from the npm registry, as the lockfile pins them; no package's own
 # install script runs (none is needed, and some would fetch a browser driver from the network).
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+# Runs one file of tests in one engine: web_tests ENGINE SECONDS FILE. Node runs a file's tests one
+# after another. WebKitGTK's web process now and then stops on an assertion of its own (a trap in
+# libwebkit2gtk, which the kernel logs), whatever the page does, and WebDriver then answers
+# "invalid session id" to everything: the file then runs once more, and fails if it fails again.
+web_tests() {
+  local engine=$1 seconds=$2 file=$3 log status
+  log=$(mktemp)
+  VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
+    timeout "$seconds" node --test "$file" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ] && [ "$engine" = webkit ] && grep -q 'invalid session id' "$log"; then
+    echo "== WebKit's web process died under the tests; $(basename "$file") runs in webkit once more"
+    VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
+      timeout "$seconds" node --test "$file" && status=0 || status=$?
+  fi
+  rm -f "$log"
+  return "$status"
+}
 failed=()
 for engine in chromium firefox webkit; do
   echo "== Site tests in $engine"
-  # One file: node runs its tests one after another.
-  VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
-    timeout 900 node --test tests/web/site.test.mjs || failed+=("$engine")
+  web_tests "$engine" 900 tests/web/site.test.mjs || failed+=("$engine")
   echo "== Accessibility in $engine (axe-core on every page, Prístupný režim)"
-  VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site timeout 300 node --test tests/web/access.test.mjs ||
-    failed+=("$engine-accessibility")
+  web_tests "$engine" 300 tests/web/access.test.mjs || failed+=("$engine-accessibility")
 done
 echo "== Lighthouse in chromium"
 VORANKA_SITE=build-web/site timeout 600 node --test tests/web/lighthouse.test.mjs || failed+=(lighthouse)
