@@ -710,6 +710,35 @@ test('the page keeps to the game: no context menu, scroll or zoom under it; it i
   });
 });
 
+// The worker makes each rectangle's ImageBitmap straight from the module's memory and lets the
+// next tick write there at once: that holds only because the engine copies the pixels when asked.
+test('an ImageBitmap made in a worker keeps the pixels its ImageData had when it was asked for', async () => {
+  await visiting(real.url + 'licencie.html', {}, async (visit) => {
+    const pixel = await visit.evaluate(async () => {
+      const source = `onmessage = async () => {
+        const memory = new Uint8Array(64 + 64 * 64 * 4);
+        const view = new Uint8ClampedArray(memory.buffer, 64, 64 * 64 * 4);
+        view.fill(200);
+        const asked = createImageBitmap(new ImageData(view, 64, 64));
+        memory.fill(7);
+        const bitmap = await asked;
+        postMessage(bitmap, [bitmap]);
+      };`;
+      const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      const bitmap = await new Promise((resolve) => {
+        worker.onmessage = (e) => resolve(e.data);
+        worker.postMessage(0);
+      });
+      const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 64;
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return [...context.getImageData(10, 50, 1, 1).data];
+    });
+    assert.deepEqual(pixel, [200, 200, 200, 200]);
+  });
+});
+
 test('a browser too old for the module sees a short message in Slovak, never a black page', async (t) => {
   // Browsers without WebAssembly's exceptions, without WebAssembly, or without workers.
   const cases = [

@@ -205,18 +205,41 @@ async function visitTwice(browser, server, into) {
   }
 }
 
+// The yardstick under a first visit: how long a light page of the same host (the licences, which
+// runs no script of its own) takes to fetch the files the first tick reads, all at once and past
+// the browser's cache, from the first request to the last byte read. On a slow machine each
+// request costs the browser milliseconds of work, whatever its size.
+async function filesAlone(browser, server, site, into) {
+  const names = ['obr', 'fonts'].flatMap((folder) => readdirSync(path.join(site, folder)).map((name) => `${folder}/${name}`));
+  const visit = await browser.visit('about:blank');
+  try {
+    await settle(server.pid);
+    await visit.goto(server.url + 'licencie.html');
+    into.alone.push(await visit.evaluate((names) => {
+      const start = performance.now();
+      return Promise.all(names.map((name) => fetch(name, { cache: 'no-store' }).then((r) => r.arrayBuffer())))
+        .then(() => performance.now() - start);
+    }, names));
+  } finally {
+    await visit.close().catch(() => {});
+  }
+}
+
 const servers = [];
-const results = []; // [label, { first, second, bytes }]
+const results = []; // [label, { first, second, bytes, alone }]
 let failed = false;
 try {
   for (const site of sites) servers.push(await lib.serve(site));
   for (const engine of ENGINES) {
-    const into = sites.map(() => ({ first: [], second: [], bytes: [] }));
+    const into = sites.map(() => ({ first: [], second: [], bytes: [], alone: [] }));
     try {
       const browser = await lib.launch(engine);
       try {
         for (let run = 0; run < RUNS; run++)
-          for (const [i, server] of servers.entries()) await visitTwice(browser, server, into[i]);
+          for (const [i, server] of servers.entries()) {
+            await visitTwice(browser, server, into[i]);
+            await filesAlone(browser, server, sites[i], into[i]);
+          }
       } finally {
         await browser.close();
       }
@@ -233,7 +256,7 @@ try {
 
 const pad = (value, width) => String(Number.isFinite(value) ? value.toFixed(0) : '-').padStart(width);
 const drawn = (runs) => runs.map((run) => run.steps.get(DRAWN));
-for (const [engine, { first, second, bytes }] of results) {
+for (const [engine, { first, second, bytes, alone }] of results) {
   console.log(`\n${engine}: medians of ${RUNS} runs, ms from navigation (first visit | second visit, by the service worker)`);
   for (const name of first[0].steps.keys()) {
     const at = (runs) => median(runs.map((run) => run.steps.get(name)));
@@ -259,6 +282,8 @@ for (const [engine, { first, second, bytes }] of results) {
     console.log(`  ${engine}, navigation to the first frame, ${visit}: median ${pad(median(drawn(runs)), 0)} ms ` +
       `(${drawn(runs).map((t) => pad(t, 0)).join(', ')})`);
   console.log(`  bytes of a first visit (gzip host, the service worker's copies included): median ${median(bytes)}`);
+  console.log(`  the pictures and the font alone, fetched at once by a light page of the host: median ${pad(median(alone), 0)} ms ` +
+    `(${alone.map((t) => pad(t, 0)).join(', ')})`);
   if (LIMIT && !(Math.min(...drawn(first)) <= LIMIT)) {
     console.log(`  ${engine}: the first frame of every first visit came more than ${LIMIT} ms after navigation`);
     failed = true;

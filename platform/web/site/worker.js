@@ -24,29 +24,30 @@ const marks = {};
 const mark = (name) => (marks[name] ??= performance.timeOrigin + performance.now());
 mark('worker');
 
-// Fetches a file's bytes; null when it cannot be had. Chromium (the engine with
-// navigator.userAgentData) drains a response taken as a blob in its browser process, off this
-// thread, and this thread then reads each whole file once, into memory of its final size: a third
-// of the work here of gathering the stream itself, so this thread is free for the module and the
-// memory of the first tick while the pictures come. In WebKit and Firefox a blob only costs
-// another copy, and the stream is read directly.
-const viaBlob = 'userAgentData' in navigator;
-
 // A page that the service worker serves from this version's cache (the page names this worker
 // 'kept' then) reads the site's files from that cache directly, as the service worker would
-// answer, without a request through it for each; a file the cache lacks is fetched. Files asked
-// for afresh (after the error box) are fetched, and the service worker answers those from the host
-// first. The version is that of the site this script is part of (sw.js names its cache alike);
-// the cache is only looked in, never made, should that version's be gone.
+// answer, without a request through it for each: all of them in one call, by the address each
+// came from; a file the cache lacks is fetched. Files asked for afresh (after the error box) are
+// fetched, and the service worker answers those from the host first. The version is that of the
+// site this script is part of (sw.js names its cache alike); the cache is only looked in, never
+// made, should that version's be gone.
 const kept = self.name === 'kept' && !!self.caches;
-const fromCache = async (name) =>
-  kept ? caches.match(name, { cacheName: 'voranka-@VERSION@' }).catch(() => undefined) : undefined;
+const CACHE = 'voranka-@VERSION@';
+const keptFiles = kept
+  ? caches
+      .has(CACHE)
+      .then((has) => (has ? caches.open(CACHE).then((cache) => cache.matchAll()) : []))
+      .then((responses) => new Map(responses.map((response) => [response.url, response])))
+      .catch(() => new Map())
+  : null;
+const fromCache = async (name) => (kept ? (await keptFiles).get(new URL(name, location.href).href) : undefined);
 
+// Fetches a file's bytes; null when it cannot be had.
 async function fetchBytes(name, again) {
   try {
     const response = (!again && (await fromCache(name))) || (await fetch(name, again ? { cache: 'no-cache' } : {}));
     if (!response.ok) return null;
-    const bytes = new Uint8Array(await (viaBlob ? await response.blob() : response).arrayBuffer());
+    const bytes = new Uint8Array(await response.arrayBuffer());
     marks.read = performance.timeOrigin + performance.now(); // the last file's bytes, so far
     return bytes;
   } catch (e) {
@@ -112,17 +113,21 @@ const bitmapsWork = (async () => {
 })();
 
 // A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
-// their packed RGBA pixels.
+// their packed RGBA pixels. An ImageBitmap is made straight from the module's memory: the browser
+// copies an ImageData's pixels when it is asked for the bitmap, before the call returns, so the
+// next tick may write there at once (a site test checks this of each engine). Bytes for the page
+// are a copy; so are they should an engine refuse the bitmap, which none does for our frames.
 function present(heap, rgba, boxes) {
   const start = performance.now();
   const rects = [];
   let offset = rgba;
   for (let i = 0; i < boxes.length; i += 4) {
     const [x, y, w, h] = boxes.subarray(i, i + 4);
-    const bytes = new Uint8ClampedArray(heap.slice(offset, offset + w * h * 4).buffer);
+    const copy = (at) => heap.slice(at, at + w * h * 4).buffer;
+    const at = offset;
     const pixels = bitmaps
-      ? createImageBitmap(new ImageData(bytes, w, h)).catch(() => bytes.buffer)
-      : Promise.resolve(bytes.buffer);
+      ? createImageBitmap(new ImageData(new Uint8ClampedArray(heap.buffer, heap.byteOffset + at, w * h * 4), w, h)).catch(() => copy(at))
+      : Promise.resolve(copy(at));
     rects.push({ x, y, w, h, pixels });
     offset += w * h * 4;
   }
