@@ -1,8 +1,8 @@
 #include "shell/catalogue.h"
 
-#include <fstream>
 #include <new>
 
+#include "shell/file.h"
 #include "shell/host.h"
 
 namespace voranka {
@@ -26,23 +26,15 @@ Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& show
 
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
                       std::int64_t maxPixels, std::vector<std::uint8_t>& buffer) {
-  // Opening a named pipe would wait for a writer for ever; only a regular file is read.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error))
-    throw GameError("Cannot open file " + shownName);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw GameError("Cannot open file " + shownName);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw GameError("Cannot open file " + shownName);
-  if (static_cast<std::uintmax_t>(size) > MaxFileBytes)
-    throw GameError("Bitmap image is not valid");
-  in.seekg(0);
-  buffer.resize(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(buffer.data()), size)) {
-    throw GameError("Cannot open file " + shownName);
+  switch (ReadWholeFile(path, MaxFileBytes, buffer)) {
+    case FileRead::Read:
+      return DecodeBmp(buffer, maxPixels);
+    case FileRead::TooLarge:
+      throw GameError("Bitmap image is not valid");
+    case FileRead::CannotOpen:
+      break;
   }
-  return DecodeBmp(buffer, maxPixels);
+  throw GameError("Cannot open file " + shownName);
 }
 
 void PictureCollectionItem::Prepare(Bitmap&& picture) {

@@ -1,16 +1,15 @@
 // Reading the font file that each platform's FindFontPath names.
-#include <fstream>
-#include <iterator>
-
 #include "platform/common/fonts.h"
+#include "shell/file.h"
 
 namespace voranka {
 
 std::vector<std::uint8_t> FindFontFile(std::string_view face, bool bold) {
   const std::string path = FindFontPath(face, bold);
-  if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::uint8_t> bytes;
+  // No font file comes near this; a larger file is not a font of ours.
+  if (path.empty() || ReadWholeFile(path, std::uintmax_t{64} << 20, bytes) != FileRead::Read) return {};
+  return bytes;
 }
 
 }  // namespace voranka
