@@ -242,10 +242,6 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
   return bitmap;
 }
 
-std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
-  return EncodeBmp24(bitmap.width, bitmap.height, bitmap.pixels.data());
-}
-
 namespace {
 
 // The file header and a 40-byte header at 72 dots per inch, for `dataSize` bytes of pixel data
@@ -281,7 +277,9 @@ std::vector<std::uint8_t> Headers(int width, int height, int bits, std::uint32_t
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels) {
+std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap) {
+  const int width = bitmap.width, height = bitmap.height;
+  const Pixel* const pixels = bitmap.pixels.data();
   const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
   std::vector<std::uint8_t> out =
       Headers(width, height, 24, Uncompressed, 0, rowBytes * static_cast<size_t>(height));

@@ -35,8 +35,6 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = Ma
 // at 72 dots per inch, then the rows from the bottom up, each in blue-green-red order and padded to
 // a multiple of four bytes. Nothing in it depends on the time or the machine.
 std::vector<std::uint8_t> EncodeBmp24(const Bitmap& bitmap);
-// The same for `width` x `height` pixels, top row first.
-std::vector<std::uint8_t> EncodeBmp24(int width, int height, const Pixel* pixels);
 
 // An 8-bit run-length bottom-up bitmap file of `width` x `height` palette indices (top row first),
 // with the palette's colours (at most 256). A row's alike neighbours go into runs and the rest

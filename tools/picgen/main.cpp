@@ -10,7 +10,6 @@
 // icon file holding every size Windows shows a program's icon at.
 #include <cairo.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -89,26 +88,18 @@ int main(int argc, char** argv) {
     const std::vector<picgen::Picture> pictures = picgen::MakeAllPictures(studio);
     std::filesystem::create_directories(folder);
     if (!previews.empty()) std::filesystem::create_directories(previews);
-    // Each picture with those placed over it, in one palette; every other one alone.
-    const std::vector<picgen::Overlay> overlays = picgen::Overlays();
-    for (int k = 0; k < static_cast<int>(pictures.size()); ++k) {
-      const auto overlaid = [k](const picgen::Overlay& o) { return o.picture == k; };
-      if (std::any_of(overlays.begin(), overlays.end(), overlaid)) continue;
-      std::vector<int> set = {k};
-      for (const picgen::Overlay& o : overlays)
-        if (o.base == k) set.push_back(o.picture);
+    for (const picgen::PaletteSet& set : picgen::PaletteSets(static_cast<int>(pictures.size()))) {
+      std::vector<int> members = {set.base};
+      for (const picgen::Overlay& o : set.over) members.push_back(o.picture);
       std::vector<const picgen::Image*> images;
-      for (int i : set) images.push_back(&pictures[static_cast<size_t>(i)].image);
+      for (int k : members) images.push_back(&pictures[static_cast<size_t>(k)].image);
       picgen::Reduced reduced = picgen::ReduceColours(
-          images, picgen::Keyed(k) ? std::optional(picgen::kKey) : std::nullopt);
-      for (size_t i = 1; i < set.size(); ++i) {
-        const picgen::Overlay& o = *std::find_if(
-            overlays.begin(), overlays.end(),
-            [&](const picgen::Overlay& e) { return e.picture == set[i]; });
-        picgen::Agree(*images[0], reduced.pictures[0], *images[i], reduced.pictures[i], o.x, o.y);
-      }
-      for (size_t i = 0; i < set.size(); ++i) {
-        const picgen::Picture& picture = pictures[static_cast<size_t>(set[i])];
+          images, picgen::Keyed(set.base) ? std::optional(picgen::kKey) : std::nullopt);
+      for (size_t i = 0; i < set.over.size(); ++i)
+        picgen::Agree(*images[0], reduced.pictures[0], *images[i + 1], reduced.pictures[i + 1],
+                      set.over[i].x, set.over[i].y);
+      for (size_t i = 0; i < members.size(); ++i) {
+        const picgen::Picture& picture = pictures[static_cast<size_t>(members[i])];
         const picgen::Indexed& indexed = reduced.pictures[i];
         WriteFile(folder / picture.file,
                   voranka::EncodeBmpRuns(indexed.width, indexed.height, reduced.palette,

@@ -161,7 +161,7 @@ class Palette {
   size_t size() const { return colours_.size(); }
 
  private:
-  std::vector<Pixel> colours_;
+  const std::vector<Pixel>& colours_;  // the reduced palette, which outlives this
   std::vector<Point> points_;
   std::unordered_map<Pixel, std::uint8_t> nearest_;
 };

@@ -629,8 +629,18 @@ bool Keyed(int k) {
   return k == 19 || k >= 22;
 }
 
-std::vector<Overlay> Overlays() {
-  return {{1, 0, 0, 0}, {2, 0, 0, 0}, {4, 3, 0, 0}, {21, 3, 0, 674}};
+std::vector<PaletteSet> PaletteSets(int count) {
+  const std::vector<Overlay> overlays = {{1, 0, 0, 0}, {2, 0, 0, 0}, {4, 3, 0, 0}, {21, 3, 0, 674}};
+  std::vector<PaletteSet> sets;
+  for (int k = 0; k < count; ++k) {
+    const auto placed = [k](const Overlay& o) { return o.picture == k; };
+    if (std::any_of(overlays.begin(), overlays.end(), placed)) continue;
+    PaletteSet set{k, {}};
+    for (const Overlay& o : overlays)
+      if (o.base == k) set.over.push_back(o);
+    sets.push_back(std::move(set));
+  }
+  return sets;
 }
 
 }  // namespace picgen

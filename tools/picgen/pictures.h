@@ -30,6 +30,13 @@ bool Keyed(int k);
 struct Overlay {
   int picture, base, x, y;
 };
-std::vector<Overlay> Overlays();
+// The pictures written with one palette: a picture nothing else is placed on is written alone;
+// one that others are placed on, with them.
+struct PaletteSet {
+  int base;
+  std::vector<Overlay> over;  // the pictures placed on `base`
+};
+// Every one of the `count` pictures in exactly one set, by the number of its base.
+std::vector<PaletteSet> PaletteSets(int count);
 
 }  // namespace picgen
