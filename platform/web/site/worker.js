@@ -42,11 +42,18 @@ const keptFiles = kept
   : null;
 const fromCache = async (name) => (kept ? (await keptFiles).get(new URL(name, location.href).href) : undefined);
 
-// Fetches a file's bytes; null when it cannot be had.
+// A file of this version's cache, if it is there; it is only looked in, never made.
+const cached = (name) =>
+  self.caches ? caches.match(name, { cacheName: CACHE }).catch(() => undefined) : Promise.resolve(undefined);
+
+// Fetches a file's bytes; null when it cannot be had. A file the host cannot give comes from this
+// version's cache, as the service worker would answer it: a worker made before the service
+// worker took its page over may not be answered by it.
 async function fetchBytes(name, again) {
   try {
-    const response = (!again && (await fromCache(name))) || (await fetch(name, again ? { cache: 'no-cache' } : {}));
-    if (!response.ok) return null;
+    let response = (!again && (await fromCache(name))) || (await fetch(name, again ? { cache: 'no-cache' } : {}).catch(() => undefined));
+    if (!response || !response.ok) response = (await cached(name)) || response;
+    if (!response || !response.ok) return null;
     const bytes = new Uint8Array(await response.arrayBuffer());
     marks.read = performance.timeOrigin + performance.now(); // the last file's bytes, so far
     return bytes;
