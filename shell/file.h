@@ -10,7 +10,8 @@ namespace voranka {
 
 enum class FileRead : std::uint8_t {
   Read,
-  CannotOpen,  // missing, not a regular file (a folder, a named pipe, a device: never waited on), or unreadable
+  CannotOpen,  // missing, not a regular file (a folder, a named pipe, a device: never waited on),
+               // or unreadable
   TooLarge,    // larger than the caller's limit; nothing was read
 };
 

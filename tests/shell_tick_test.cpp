@@ -185,6 +185,19 @@ void WriteClaim(const std::filesystem::path& file, int rows) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
+// A picture file over 64 MiB is refused by its size, before it is read; one of 64 MiB is read.
+// (Both are a valid picture followed by zeros, which the decoder passes over.)
+TEST(FirstTick, APictureFileOver64MiBIsRefusedByItsSize) {
+  for (const auto& [bytes, expected] :
+       {std::pair{(std::uintmax_t{64} << 20) + 1, "Bitmap image is not valid"},
+        std::pair{std::uintmax_t{64} << 20, ""}}) {
+    BareGame g;
+    WriteFixturePictures(g.dir.path());
+    std::filesystem::resize_file(g.dir.path() / "obr/5.bmp", bytes);
+    EXPECT_EQ(g.tick(), expected) << bytes;
+  }
+}
+
 // Small files that claim huge pictures: the catalogue holds at most 256 MB of pixels, two such
 // pictures, and refuses the next one from its header before anything is allocated for it.
 TEST(FirstTick, TheCatalogueKeepsToItsBudget) {
