@@ -27,14 +27,13 @@ voranka_web_site build-web build-web/site "$native"
 # "invalid session id" to everything: the file then runs once more, and fails if it fails again.
 web_tests() {
   local engine=$1 seconds=$2 file=$3 log status
+  run() { VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" timeout "$seconds" node --test "$file"; }
   log=$(mktemp)
-  VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
-    timeout "$seconds" node --test "$file" 2>&1 | tee "$log"
+  run 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   if [ "$status" -ne 0 ] && [ "$engine" = webkit ] && grep -q 'invalid session id' "$log"; then
     echo "== WebKit's web process died under the tests; $(basename "$file") runs in webkit once more"
-    VORANKA_ENGINE=$engine VORANKA_SITE=build-web/site VORANKA_NATIVE="$native" \
-      timeout "$seconds" node --test "$file" && status=0 || status=$?
+    run && status=0 || status=$?
   fi
   rm -f "$log"
   return "$status"
