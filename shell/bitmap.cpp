@@ -146,22 +146,25 @@ Layout ReadLayout(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
 // as they are, padded to an even count of bytes. Pixels no run reaches stay black, and what a run
 // puts past a row's end or above the top row is dropped. The data must reach the end of the
 // picture (its marker, or the end of the top row): a file cut short is not valid.
-void DecodeRuns(std::span<const std::uint8_t> file, const Layout& l, Bitmap& bitmap) {
+// Each run reaches `fill(x, row, n, index)` and each stretch `copy(x, row, n, indices)`, cut at
+// the row's end; nothing reaches them for a run wholly past it. Row 0 is the bottom one.
+template <typename Fill, typename Copy>
+void WalkRuns(std::span<const std::uint8_t> file, const Layout& l, Fill&& fill, Copy&& copy) {
   const std::uint8_t* at = file.data() + l.dataOffset;
   const std::uint8_t* const end = file.data() + file.size();
   const std::int64_t width = l.width, height = l.height;
-  std::int64_t x = 0, row = 0;  // row 0 is the bottom one
-  const auto put = [&](unsigned index) {
-    if (x < width && row < height)
-      bitmap.pixels[static_cast<size_t>((height - 1 - row) * width + x)] = l.palette[index];
-    ++x;
+  std::int64_t x = 0, row = 0;
+  const auto fitting = [&](unsigned n) {
+    return x < width ? std::min<std::int64_t>(n, width - x) : 0;
   };
   while (row < height) {
     if (end - at < 2) Invalid();
     const unsigned count = at[0], value = at[1];
     at += 2;
     if (count > 0) {
-      for (unsigned i = 0; i < count && x < width; ++i) put(value);
+      const std::int64_t n = fitting(count);
+      if (n > 0) fill(x, row, n, value);
+      x += n;
     } else if (value == 0) {
       x = 0;
       ++row;
@@ -175,13 +178,37 @@ void DecodeRuns(std::span<const std::uint8_t> file, const Layout& l, Bitmap& bit
     } else {
       const size_t stored = (value + 1) & ~1u;
       if (static_cast<size_t>(end - at) < stored) Invalid();
-      for (unsigned i = 0; i < value && x < width; ++i) put(at[i]);
+      const std::int64_t n = fitting(value);
+      if (n > 0) copy(x, row, n, at);
+      x += n;
       at += stored;
     }
   }
 }
 
+void DecodeRuns(std::span<const std::uint8_t> file, const Layout& l, Bitmap& bitmap) {
+  const auto start = [&](std::int64_t x, std::int64_t row) {
+    return bitmap.pixels.data() + (l.height - 1 - row) * l.width + x;
+  };
+  WalkRuns(
+      file, l,
+      [&](std::int64_t x, std::int64_t row, std::int64_t n, unsigned index) {
+        std::fill_n(start(x, row), n, l.palette[index]);
+      },
+      [&](std::int64_t x, std::int64_t row, std::int64_t n, const std::uint8_t* indices) {
+        Pixel* dst = start(x, row);
+        for (std::int64_t i = 0; i < n; ++i) dst[i] = l.palette[indices[i]];
+      });
+}
+
 }  // namespace
+
+BitmapSize CheckBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
+  const Layout l = ReadLayout(file, maxPixels);
+  const auto nothing = [](auto...) {};
+  if (l.runLength) WalkRuns(file, l, nothing, nothing);
+  return {static_cast<int>(l.width), static_cast<int>(l.height)};
+}
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
   const Layout l = ReadLayout(file, maxPixels);

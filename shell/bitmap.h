@@ -31,6 +31,15 @@ constexpr int MaxBitmapSide = 16384;
 // pixels are allocated; runs cut short throw it once they are read.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = MaxBitmapPixels);
 
+struct BitmapSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Checks a file as DecodeBmp does, without making its pixels: throws the same error for exactly
+// the files DecodeBmp refuses (runs are read to their end), and gives the picture's size.
+BitmapSize CheckBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels = MaxBitmapPixels);
+
 // A 24-bit uncompressed bottom-up bitmap file: a 14-byte file header, a 40-byte BITMAPINFOHEADER
 // at 72 dots per inch, then the rows from the bottom up, each in blue-green-red order and padded to
 // a multiple of four bytes. Nothing in it depends on the time or the machine.

@@ -24,17 +24,26 @@ Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& show
   return LoadBitmapFile(path, shownName, maxPixels, buffer);
 }
 
-Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
-                      std::int64_t maxPixels, std::vector<std::uint8_t>& buffer) {
-  switch (ReadWholeFile(path, MaxFileBytes, buffer)) {
+namespace {
+// Reads a picture file whole into `bytes`, or throws the loader's error for it.
+void ReadPictureFile(const std::filesystem::path& path, const std::string& shownName,
+                     std::vector<std::uint8_t>& bytes) {
+  switch (ReadWholeFile(path, MaxFileBytes, bytes)) {
     case FileRead::Read:
-      return DecodeBmp(buffer, maxPixels);
+      return;
     case FileRead::TooLarge:
       throw GameError("Bitmap image is not valid");
     case FileRead::CannotOpen:
       break;
   }
   throw GameError("Cannot open file " + shownName);
+}
+}  // namespace
+
+Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
+                      std::int64_t maxPixels, std::vector<std::uint8_t>& buffer) {
+  ReadPictureFile(path, shownName, buffer);
+  return DecodeBmp(buffer, maxPixels);
 }
 
 void PictureCollectionItem::Prepare(Bitmap&& picture) {
@@ -45,10 +54,28 @@ void PictureCollectionItem::Prepare(Bitmap&& picture) {
   copy.keyed = Transparent;
   copy.key = TransparentColor;
   prepared = std::move(copy);
+  file = std::vector<std::uint8_t>();
+}
+
+void PictureCollectionItem::Prepare(BitmapSize size, std::vector<std::uint8_t>&& checked) {
+  Prepare(Bitmap{size.width, size.height, {}});
+  file = std::move(checked);
+}
+
+const PreparedPicture& PictureCollectionItem::Picture() {
+  if (!file.empty()) {
+    try {
+      prepared->pixels = DecodeBmp(file).pixels;
+    } catch (const std::bad_alloc&) {
+      throw GameError("Surface cannot be made");
+    }
+    file = std::vector<std::uint8_t>();
+  }
+  return *prepared;
 }
 
 void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root, ShownNames shown) {
-  std::vector<std::uint8_t> buffer;  // each file's bytes in turn
+  std::vector<std::uint8_t> buffer;  // each file's bytes in turn, unless an entry keeps them
   // The pixels of pictures 0..k-1 as this run loaded them: what the finished catalogue will hold
   // besides picture k. An earlier failed run's pictures in entries k and on are replaced before
   // the run completes, so they do not count.
@@ -57,20 +84,30 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root, 
     list.Items.emplace_back();
     PictureCollectionItem& entry = list.Items[static_cast<size_t>(k)];
     entry.prepared.reset();  // replaced by this run's picture k
+    entry.file = std::vector<std::uint8_t>();
     const std::int64_t room =
         CatalogueBudgetBytes / static_cast<std::int64_t>(sizeof(Pixel)) - loaded;
     const std::string name = PictureFileName(k);
     const std::filesystem::path path = root / name;
     try {
-      Bitmap picture =
-          LoadBitmapFile(path, shown == ShownNames::WithRoot ? Utf8(path) : name, room, buffer);
+      ReadPictureFile(path, shown == ShownNames::WithRoot ? Utf8(path) : name, buffer);
+      const BitmapSize size = CheckBmp(buffer, room);
+      const std::int64_t pixels = std::int64_t{size.width} * size.height;
+      const bool keep =
+          static_cast<std::int64_t>(buffer.size()) <= pixels * std::int64_t{sizeof(Pixel)};
+      Bitmap picture = keep ? Bitmap{} : DecodeBmp(buffer, room);
       if (IsKeyed(k)) {
         entry.TransparentColor = KeyColour;
       } else {
         entry.Transparent = false;
       }
-      entry.Prepare(std::move(picture));
-      loaded += static_cast<std::int64_t>(entry.prepared->pixels.size());
+      if (keep) {
+        entry.Prepare(size, std::move(buffer));
+        buffer = std::vector<std::uint8_t>();
+      } else {
+        entry.Prepare(std::move(picture));
+      }
+      loaded += pixels;
     } catch (const std::bad_alloc&) {
       throw GameError("Surface cannot be made");
     }

@@ -38,10 +38,10 @@ void Game::tick() {
   if (ScreenState == ScreenSortGame) SortGameFrame(*this);
 }
 
-const PreparedPicture& Game::picture(int k) const {
-  const auto& entry = DXImageList1.Items.at(static_cast<size_t>(k));
+const PreparedPicture& Game::picture(int k) {
+  auto& entry = DXImageList1.Items.at(static_cast<size_t>(k));
   if (!entry.prepared) throw GameError("Picture " + std::to_string(k) + " is not loaded");
-  return *entry.prepared;
+  return entry.Picture();
 }
 
 void Game::draw(int k, int x, int y) {

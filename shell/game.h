@@ -81,7 +81,7 @@ class Game {
 
  private:
   void tick();
-  const PreparedPicture& picture(int k) const;
+  const PreparedPicture& picture(int k);
 
   Host& host_;
   FontLibrary fonts_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "shell/host.h"
 #include "tests/bitmap_cases.h"
@@ -82,6 +83,8 @@ TEST(Bitmap, DecodesEveryAcceptedVariant) {
       EXPECT_EQ(b.width, c.decoded.width) << c.name;
       EXPECT_EQ(b.height, c.decoded.height) << c.name;
       EXPECT_EQ(b.pixels, c.decoded.pixels) << c.name;
+      const BitmapSize checked = CheckBmp(c.file);
+      EXPECT_EQ(std::pair(checked.width, checked.height), std::pair(b.width, b.height)) << c.name;
     } catch (const GameError& e) {
       ADD_FAILURE() << c.name << ": " << e.what();
     }
@@ -129,10 +132,17 @@ TEST(Bitmap, SidesUpTo16384AndPixelsUpToTheLimit) {
 // Every broken file is refused with the one error, or decodes to the size its header gives with
 // every pixel set from the file alone: a second decode of the same bytes gives the same pixels,
 // each 0x00RRGGBB. (Under valgrind, a pixel the decoder never wrote shows up in these compares.)
+// The check without the decode refuses the same files and gives the same sizes.
 TEST(Bitmap, MalformedMatrixIsRefusedOrDecodedWhole) {
   int refused = 0;
   const auto cases = testing::MalformedBmpCases();
   for (const testing::BmpCase& c : cases) {
+    std::optional<BitmapSize> checked;
+    try {
+      checked = CheckBmp(c.file);
+    } catch (const GameError& e) {
+      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << c.name;
+    }
     try {
       const Bitmap b = DecodeBmp(c.file);
       EXPECT_GT(b.width, 0) << c.name;
@@ -147,8 +157,11 @@ TEST(Bitmap, MalformedMatrixIsRefusedOrDecodedWhole) {
       EXPECT_TRUE(std::none_of(b.pixels.begin(), b.pixels.end(),
                                [](Pixel p) { return (p & 0xff000000u) != 0; }))
           << c.name << ": a pixel beyond 0x00RRGGBB";
+      EXPECT_TRUE(checked && checked->width == b.width && checked->height == b.height)
+          << c.name << ": the check refused it or gave another size";
     } catch (const GameError& e) {
       EXPECT_STREQ(e.what(), "Bitmap image is not valid") << c.name;
+      EXPECT_FALSE(checked) << c.name << ": the check let it pass";
       ++refused;
     }
   }
@@ -166,14 +179,21 @@ TEST(Bitmap, EncoderAndDecoderAgree) {
   EXPECT_EQ(decoded.pixels, original.pixels);
 }
 
-// Each named file is refused with the loader's one error.
-void ExpectAllNotValid(const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& cases) {
+// Each named file is refused with the loader's one error, by the decode and by the check alone.
+void ExpectAllNotValid(
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& cases) {
   for (const auto& [name, bytes] : cases) {
-    try {
-      DecodeBmp(bytes);
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const GameError& e) {
-      EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+    for (const bool decode : {true, false}) {
+      try {
+        if (decode) {
+          DecodeBmp(bytes);
+        } else {
+          CheckBmp(bytes);
+        }
+        ADD_FAILURE() << name << " was accepted" << (decode ? "" : " by the check");
+      } catch (const GameError& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+      }
     }
   }
 }
@@ -182,29 +202,28 @@ void ExpectAllNotValid(const std::vector<std::pair<const char*, std::vector<std:
 TEST(Bitmap, RunsFillTheRowsFromTheBottomUp) {
   const Pixel c0 = RGB(7, 0, 0), c1 = RGB(7, 25, 50), c2 = RGB(7, 50, 100), c3 = RGB(7, 75, 150);
   const std::vector<std::uint8_t> runs = {
-      2, 1,           // bottom row: two of 1,
+      2, 1,              // bottom row: two of 1,
       0, 3, 2, 3, 0, 0,  // three as they are (2, 3, 0), padded to an even count,
-      9, 2,           // and a run past the row's end, cut at it (one pixel of 2 fits)
-      0, 0,           // the next row
-      0, 2, 2, 1,     // moves two right and one up: row 2's first two pixels stay black
-      1, 3, 1, 9,     // one of 3, one of an index past the palette (black)
-      0, 1,           // the end: the rest of row 2 and row 3 stay black
+      9, 2,              // and a run past the row's end, cut at it (one pixel of 2 fits)
+      0, 0,              // the next row
+      0, 2, 2, 1,        // moves two right and one up: row 2's first two pixels stay black
+      1, 3, 1, 9,        // one of 3, one of an index past the palette (black)
+      0, 1,              // the end: the rest of row 2 and row 3 stay black
   };
-  const Bitmap b = DecodeBmp(Bmp({.width = 6, .height = 4, .bits = 8, .compression = 1,
-                                  .paletteColours = 4},
-                                 runs));
+  const Bitmap b = DecodeBmp(
+      Bmp({.width = 6, .height = 4, .bits = 8, .compression = 1, .paletteColours = 4}, runs));
   const Pixel k = Black;
-  EXPECT_EQ(b.pixels, (std::vector<Pixel>{k, k, k, k, k, k,     //
-                                          k, k, c3, k, k, k,    //
-                                          k, k, k, k, k, k,     //
+  EXPECT_EQ(b.pixels, (std::vector<Pixel>{k,  k,  k,  k,  k,  k,  //
+                                          k,  k,  c3, k,  k,  k,  //
+                                          k,  k,  k,  k,  k,  k,  //
                                           c1, c1, c2, c3, c0, c2}));
 
   // Without the end's marker, the data must fill the top row.
-  EXPECT_EQ(DecodeBmp(Bmp({.width = 1, .height = 2, .bits = 8, .compression = 1,
-                           .paletteColours = 4},
-                          {1, 1, 0, 0, 1, 2, 0, 0}))
-                .pixels,
-            (std::vector<Pixel>{c2, c1}));
+  EXPECT_EQ(
+      DecodeBmp(Bmp({.width = 1, .height = 2, .bits = 8, .compression = 1, .paletteColours = 4},
+                    {1, 1, 0, 0, 1, 2, 0, 0}))
+          .pixels,
+      (std::vector<Pixel>{c2, c1}));
 }
 
 TEST(Bitmap, RunEncoderAndDecoderAgree) {
@@ -214,8 +233,9 @@ TEST(Bitmap, RunEncoderAndDecoderAgree) {
   std::vector<std::uint8_t> indices;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      indices.push_back(static_cast<std::uint8_t>(x < 300 ? y : x < 600 ? (x * 7 + y) % 10
-                                                  : (x / 2) % 10));
+      indices.push_back(static_cast<std::uint8_t>(x < 300   ? y
+                                                  : x < 600 ? (x * 7 + y) % 10
+                                                            : (x / 2) % 10));
   std::vector<Pixel> palette;
   for (int i = 0; i < 10; ++i) palette.push_back(RGB(i * 20, 255 - i, 3 * i));
   const std::vector<std::uint8_t> file = EncodeBmpRuns(width, height, palette, indices.data());
@@ -239,9 +259,8 @@ TEST(Bitmap, BrokenRunsAreNotValid) {
       {"stretch's padding past the end", runs(1, {0, 3, 1, 2, 3})},
       {"move past the end", runs(1, {0, 2, 1})},
       {"stored top-down", runs(-1, {4, 1, 0, 1})},
-      {"more than 128 pixels a byte", Bmp({.width = 257, .height = 1, .bits = 8,
-                                           .compression = 1, .paletteColours = 4},
-                                          {0, 1})},
+      {"more than 128 pixels a byte",
+       Bmp({.width = 257, .height = 1, .bits = 8, .compression = 1, .paletteColours = 4}, {0, 1})},
   };
   ExpectAllNotValid(cases);
 }

@@ -1,12 +1,13 @@
 // Measures the peak memory of a first tick over 35 small hostile picture files, each of which
 // claims an 8192 x 4096 picture at 1 bit per pixel (4 MB of file, 128 MB of decoded pixels):
 //   voranka_peak_memory [LIMIT_MB]
-// The loading keeps two such pictures, the catalogue's whole budget, and refuses the third. The
-// peak must stay under LIMIT_MB (600 by default, the game's stated ceiling) and under one and a
-// half times the budget, 384 MB: room for the program itself, the fonts and the file buffer
-// beside one copy of each picture, while a second copy of the pictures (a decoded bitmap kept
-// beside the prepared one) would need twice the budget, 512 MB. Prints the peak resident size and
-// the tick's error; exits 1 when the peak reaches either limit.
+// The loading keeps two such pictures, the catalogue's whole budget, and refuses the third; their
+// pixels are then made, as their first draw would make them. The peak must stay under LIMIT_MB (600
+// by default, the game's stated ceiling) and under one and a half times the budget, 384 MB: room
+// for the program itself, the fonts and the file buffer beside one copy of each picture, while a
+// second copy of the pictures (a decoded bitmap kept beside the prepared one) would need twice the
+// budget, 512 MB. Prints the peak resident size and the tick's error; exits 1 when the peak reaches
+// either limit.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   } catch (const GameError& e) {
     outcome = e.what();
   }
+  for (auto& entry : game.DXImageList1.Items)
+    if (entry.prepared) entry.Picture();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long peakMb = usage.ru_maxrss / 1024;

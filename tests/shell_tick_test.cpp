@@ -33,6 +33,12 @@ std::string CannotOpen(int k) {
   return "Cannot open file " + PictureFileName(k);
 }
 
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 // A game whose obr folder the test fills itself.
 struct BareGame {
   TempDir dir;
@@ -58,18 +64,51 @@ TEST(FirstTick, LoadsPicturesAndShowsTheMenuInTheSameTick) {
   EXPECT_FALSE(h.game.MousePressed);
   EXPECT_EQ(h.game.canvas().font.name, "Tahoma");
   EXPECT_EQ(h.host.at(500, 100), FixtureColour(0));
-  const auto& items = h.game.DXImageList1.Items;
+  auto& items = h.game.DXImageList1.Items;
   ASSERT_EQ(items.size(), 35u);
   for (int k = 0; k < PictureCount; ++k) {
-    const auto& entry = items[static_cast<size_t>(k)];
+    auto& entry = items[static_cast<size_t>(k)];
     const bool keyed = k == 19 || k >= 22;
     EXPECT_EQ(entry.prepared->keyed, keyed) << k;
     if (keyed) {
       EXPECT_EQ(entry.prepared->key, KeyColour) << k;
     }
     EXPECT_EQ(entry.prepared->width, FixtureSize(k).width) << k;
-    EXPECT_EQ(entry.prepared->pixels.back(), FixtureColour(k)) << k;
+    // The tick made the pixels of the menu's background; the rest wait for their first draw, but
+    // for the unused picture of one pixel, whose file is larger than its pixels.
+    EXPECT_EQ(entry.prepared->pixels.empty(), k != MenuBackground && k != UnusedPicture) << k;
+    EXPECT_EQ(entry.Picture().pixels.back(), FixtureColour(k)) << k;
+    EXPECT_TRUE(entry.file.empty()) << k;
   }
+}
+
+// Every file is checked whole by the first tick, though its pixels are made later: a broken one
+// is refused there, and a picture whose file is larger than its pixels is decoded at once.
+TEST(FirstTick, EveryFileIsCheckedWholeAndOnlyASmallOneWaitsForItsFirstDraw) {
+  BareGame g;
+  WriteFixturePictures(g.dir.path());
+  const auto item = g.dir.path() / "obr/v13.bmp";
+  // An item in runs of one colour, without the marker at its end.
+  const std::vector<std::uint8_t> indices(107 * 107, 0);
+  const std::vector<Pixel> colour = {FixtureColour(PictureCount - 1)};
+  std::vector<std::uint8_t> bytes = EncodeBmpRuns(107, 107, colour, indices.data());
+  bytes.resize(bytes.size() - 2);
+  WriteBytes(item, bytes);
+  EXPECT_EQ(g.tick(), "Bitmap image is not valid");
+  EXPECT_EQ(g.host.flips, 0);
+
+  // Whole, with 60 kB after it: more than its 45,796 bytes of pixels.
+  bytes.insert(bytes.end(), {0, 1});
+  bytes.resize(60000, 0);
+  WriteBytes(item, bytes);
+  EXPECT_EQ(g.tick(), "");
+  const auto& items = g.game.DXImageList1.Items;
+  const auto& last = items[PictureCount - 1];
+  EXPECT_TRUE(last.file.empty());
+  EXPECT_EQ(last.prepared->pixels.back(), FixtureColour(PictureCount - 1));
+  const auto& one = items[PictureCount - 2];  // v12, no larger than its pixels: kept
+  EXPECT_TRUE(one.prepared->pixels.empty());
+  EXPECT_FALSE(one.file.empty());
 }
 
 TEST(FirstTick, PictureFileNames) {
@@ -117,10 +156,10 @@ TEST(FirstTick, AFailedRunStopsAtItsPictureAndTheNextRunLoadsEveryPictureIntoIts
 
   WriteBitmap(item, FlatBitmap(107, 107, FixtureColour(22)));
   EXPECT_EQ(g.tick(), "");
-  const auto& items = g.game.DXImageList1.Items;
+  auto& items = g.game.DXImageList1.Items;
   ASSERT_EQ(items.size(), 6u + 23u + 35u);
   for (int k = 0; k < PictureCount; ++k) {
-    EXPECT_EQ(items[static_cast<size_t>(k)].prepared->pixels.back(), FixtureColour(k)) << k;
+    EXPECT_EQ(items[static_cast<size_t>(k)].Picture().pixels.back(), FixtureColour(k)) << k;
   }
   for (size_t k = PictureCount; k < items.size(); ++k) EXPECT_FALSE(items[k].prepared) << k;
   EXPECT_EQ(g.host.at(10, 10), FixtureColour(0));
@@ -180,9 +219,7 @@ void WriteClaim(const std::filesystem::path& file, int rows) {
                                   Bitmap{8192, 1, std::vector<Pixel>(8192, 0)});
   Put32(bytes, 22, static_cast<std::uint32_t>(rows));
   bytes.resize(bytes.size() + static_cast<size_t>(rows - 1) * 1024, 0);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  WriteBytes(file, bytes);
 }
 
 // A picture file over 64 MiB is refused by its size, before it is read; one of 64 MiB is read.
@@ -208,9 +245,9 @@ TEST(FirstTick, TheCatalogueKeepsToItsBudget) {
     for (const char* name : {"obr/0.bmp", "obr/1.bmp", "obr/2.bmp"})
       WriteClaim(g.dir.path() / name, 4096);
     EXPECT_EQ(g.tick(), "Bitmap image is not valid");
-    const auto& items = g.game.DXImageList1.Items;
+    auto& items = g.game.DXImageList1.Items;
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[1].prepared->pixels.size(), 8192u * 4096u);
+    EXPECT_EQ(items[1].Picture().pixels.size(), 8192u * 4096u);
     EXPECT_FALSE(items[2].prepared);
 
     // The next run replaces each picture in turn rather than adding to what the last run left.
@@ -229,15 +266,15 @@ TEST(FirstTick, TheCatalogueKeepsToItsBudget) {
     WriteClaim(g.dir.path() / "obr/5.bmp", 512);
     std::filesystem::remove(g.dir.path() / "obr/6.bmp");
     EXPECT_EQ(g.tick(), CannotOpen(6));
-    ASSERT_EQ(g.game.DXImageList1.Items[5].prepared->pixels.size(), 8192u * 512u);
+    ASSERT_EQ(g.game.DXImageList1.Items[5].Picture().pixels.size(), 8192u * 512u);
 
     WriteFixturePictures(g.dir.path());
     for (const char* name : {"obr/0.bmp", "obr/1.bmp"}) WriteClaim(g.dir.path() / name, 3800);
     EXPECT_EQ(g.tick(), "");
-    const auto& items = g.game.DXImageList1.Items;
+    auto& items = g.game.DXImageList1.Items;
     ASSERT_EQ(items.size(), 7u + 35u);
-    EXPECT_EQ(items[1].prepared->pixels.size(), 8192u * 3800u);
-    EXPECT_EQ(items[5].prepared->pixels.size(), 1u);
+    EXPECT_EQ(items[1].Picture().pixels.size(), 8192u * 3800u);
+    EXPECT_EQ(items[5].Picture().pixels.size(), 1u);
   }
 }
 

@@ -56,16 +56,16 @@ def inline(path, mark, script, before, after):
 
 
 def room(paths):
-    """Every picture's pixels, 4 bytes each, and the largest file, which the first tick reads
-    whole."""
-    pixels, largest = 0, 0
+    """Every file, which the first tick reads and keeps, and the pixels (4 bytes each) of the
+    largest picture: of the pictures it draws, the menu's background, a whole frame."""
+    files, largest = 0, 0
     for path in paths:
         data = open(path, 'rb').read()
-        largest = max(largest, len(data))
+        files += len(data)
         if data[:2] == b'BM' and len(data) >= 26 and struct.unpack_from('<I', data, 14)[0] >= 40:
             width, height = struct.unpack_from('<ii', data, 18)
-            pixels += abs(width) * abs(height)
-    print(4 * pixels + largest)
+            largest = max(largest, abs(width) * abs(height))
+    print(files + 4 * largest)
 
 
 def fill(path, pairs):

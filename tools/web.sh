@@ -73,8 +73,8 @@ voranka_web_site() {
   # is ready.
   local early
   early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
-  # The memory the first tick takes for them: every picture's pixels (4 bytes each) and the largest
-  # file, which it reads whole.
+  # The memory the first tick takes for them: every file, which it keeps, and the pixels of the
+  # menu's background, the largest picture (4 bytes each).
   local room
   room=$(python3 tools/site.py room "$site"/obr/*.bmp) || return 1
   sed -e "s|@FILES@|$early|" -e "s|@ROOM@|$room|" "$source/worker.js" >"$site/worker.js"

@@ -16,7 +16,7 @@
 'use strict';
 
 const FILES = [@FILES@]; // the pictures and the font the site ships
-const ROOM = @ROOM@; // bytes the first tick takes for the site's pictures: their pixels, the largest file
+const ROOM = @ROOM@; // bytes the first tick takes for the site's pictures: every file, the menu's pixels
 
 // When each step of the start was reached, in time since the epoch, for the page's measurements
 // (the page asks for them with the resource timings of this thread's fetches).
@@ -146,12 +146,13 @@ function beep() {
   beeps++;
 }
 
-// The first tick decodes every picture into memory the module has never used, and memory costs
-// most the first time it is written, when the system makes it. So while the pictures come, this
-// thread writes the memory their pixels will take once, with the zeros it holds already: the
-// module's untouched memory above all it has taken so far, as much as the site's own pictures need
-// (their pixels and the largest file, which the tick reads whole; the site's assembly counts
-// them), a slice at a time, and no more once the pictures are in. Nothing grows here.
+// The first tick keeps every picture's file and decodes the menu's background into memory the
+// module has never used, and memory costs most the first time it is written, when the system
+// makes it. So while the pictures come, this thread writes the memory they will take once, with
+// the zeros it holds already: the module's untouched memory above all it has taken so far, as much
+// as the site's own pictures need (every file and the largest picture's pixels; the site's
+// assembly counts them), a slice at a time, and no more once the pictures are in. Nothing grows
+// here.
 function makeRoom() {
   let from = game._sbrk(0);
   const end = Math.min(from + ROOM, game.HEAPU8.length);
