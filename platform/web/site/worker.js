@@ -67,8 +67,11 @@ async function fetchBytes(name, again) {
 // site is put together, so that it needs no fetch of its own, which would wait behind the
 // pictures for a connection to the host. The code compiles while it streams in, from the start
 // (from a host that does not call it WebAssembly, once it is all there), and the loader only
-// makes the compiled module's instance.
-const code = fromCache('voranka.wasm').then((copy) => copy || fetch('voranka.wasm', { credentials: 'same-origin' }));
+// makes the compiled module's instance. A kept visit looks the code up in the cache on its own, so
+// that its compile does not wait for all the files to be read.
+const code = (kept ? cached('voranka.wasm') : Promise.resolve(undefined)).then(
+  (copy) => copy || fetch('voranka.wasm', { credentials: 'same-origin' }),
+);
 const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
 const compiled = WebAssembly.compileStreaming
   ? code.then((response) => WebAssembly.compileStreaming(response.clone())).catch(whole)
@@ -152,8 +155,10 @@ function beep() {
 // the zeros it holds already: the module's untouched memory above all it has taken so far, as much
 // as the site's own pictures need (every file and the largest picture's pixels; the site's
 // assembly counts them), a slice at a time, and no more once the pictures are in. Nothing grows
-// here.
+// here. A kept visit has its files at hand as the module starts: there the slices would only hold
+// up their reading.
 function makeRoom() {
+  if (kept) return;
   let from = game._sbrk(0);
   const end = Math.min(from + ROOM, game.HEAPU8.length);
   const slice = () => {
