@@ -11,7 +11,9 @@
 namespace voranka::testing {
 namespace {
 
-void BM_FirstTickRealPictures(benchmark::State& state) {
+// Times `timed` on a fresh game over the real pictures, after `untimed` has run on it.
+template <typename Untimed, typename Timed>
+void OverRealPictures(benchmark::State& state, Untimed untimed, Timed timed) {
   const std::filesystem::path root = VORANKA_SOURCE_DIR;
   if (!std::filesystem::exists(root / "obr" / "v13.bmp")) {
     state.SkipWithError("no pictures in obr/: run ./run or build/voranka_picgen obr");
@@ -21,34 +23,29 @@ void BM_FirstTickRealPictures(benchmark::State& state) {
     state.PauseTiming();
     auto h = std::make_unique<Harness>(root);
     h->host.keepLast = false;
+    untimed(*h);
     state.ResumeTiming();
-    h->tick();
+    timed(*h);
     state.PauseTiming();
     h.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_FirstTickRealPictures(benchmark::State& state) {
+  OverRealPictures(
+      state, [](Harness&) {}, [](Harness& h) { h.tick(); });
 }
 BENCHMARK(BM_FirstTickRealPictures)->Unit(benchmark::kMillisecond);
 
 // What the first tick leaves for later: the pixels of the 34 pictures it does not draw, made as
 // each is first drawn (the sorting game's background, for one, when the game first opens).
 void BM_PicturesMadeAtTheirFirstDraw(benchmark::State& state) {
-  const std::filesystem::path root = VORANKA_SOURCE_DIR;
-  if (!std::filesystem::exists(root / "obr" / "v13.bmp")) {
-    state.SkipWithError("no pictures in obr/: run ./run or build/voranka_picgen obr");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto h = std::make_unique<Harness>(root);
-    h->host.keepLast = false;
-    h->tick();
-    state.ResumeTiming();
-    for (auto& entry : h->game.DXImageList1.Items) benchmark::DoNotOptimize(entry.Picture());
-    state.PauseTiming();
-    h.reset();
-    state.ResumeTiming();
-  }
+  OverRealPictures(
+      state, [](Harness& h) { h.tick(); },
+      [](Harness& h) {
+        for (auto& entry : h.game.DXImageList1.Items) benchmark::DoNotOptimize(entry.Picture());
+      });
 }
 BENCHMARK(BM_PicturesMadeAtTheirFirstDraw)->Unit(benchmark::kMillisecond);
 
