@@ -16,15 +16,7 @@ std::string Utf8(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
-}  // namespace
 
-Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
-                      std::int64_t maxPixels) {
-  std::vector<std::uint8_t> buffer;
-  return LoadBitmapFile(path, shownName, maxPixels, buffer);
-}
-
-namespace {
 // Reads a picture file whole into `bytes`, or throws the loader's error for it.
 void ReadPictureFile(const std::filesystem::path& path, const std::string& shownName,
                      std::vector<std::uint8_t>& bytes) {
@@ -41,9 +33,10 @@ void ReadPictureFile(const std::filesystem::path& path, const std::string& shown
 }  // namespace
 
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
-                      std::int64_t maxPixels, std::vector<std::uint8_t>& buffer) {
-  ReadPictureFile(path, shownName, buffer);
-  return DecodeBmp(buffer, maxPixels);
+                      std::int64_t maxPixels) {
+  std::vector<std::uint8_t> bytes;
+  ReadPictureFile(path, shownName, bytes);
+  return DecodeBmp(bytes, maxPixels);
 }
 
 void PictureCollectionItem::Prepare(Bitmap&& picture) {

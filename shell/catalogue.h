@@ -65,9 +65,5 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root,
 // it is read, which at 16 bits per pixel and more allows fewer pixels than MaxBitmapPixels.
 Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
                       std::int64_t maxPixels = MaxBitmapPixels);
-// The same, reading the file into `buffer`, which a caller loading many files keeps from one to
-// the next, so that the memory is taken from the system once.
-Bitmap LoadBitmapFile(const std::filesystem::path& path, const std::string& shownName,
-                      std::int64_t maxPixels, std::vector<std::uint8_t>& buffer);
 
 }  // namespace voranka
