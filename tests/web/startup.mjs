@@ -167,7 +167,7 @@ const PHASES = [
   ['pictures and font: first asked for to last byte', 'pictures and font: first asked for', 'pictures and font: last byte'],
   ['pictures and font: last byte to the module\'s files', 'pictures and font: last byte', 'pictures and font in the module\'s files'],
   ['pictures and font: asked for to all read', 'worker.js runs', 'pictures and font: the last one read'],
-  ['the first tick (decodes the catalogue, the menu)', 'first tick begins (loads the catalogue)', 'first tick ends'],
+  ['the first tick (checks the pictures, draws the menu)', 'first tick begins (loads the catalogue)', 'first tick ends'],
   ['the first frame to the page and drawn', 'first tick ends', 'first frame drawn (drawImage)'],
 ];
 const DRAWN = 'first frame drawn (drawImage)';
