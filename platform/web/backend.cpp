@@ -2,6 +2,7 @@
 
 #include "platform/common/fonts.h"
 #include "platform/common/paced.h"
+#include "shell/bitmap.h"
 
 extern "C" {
 // From library.js.
@@ -118,21 +119,45 @@ const std::string& Backend::access() {
   return access_;
 }
 
-void Backend::present(const Surface& surface) {
-  const std::vector<Rect>& changed = damage_.take(surface);
-  if (changed.empty()) return;
-  // 0x00RRGGBB to the bytes R, G, B, 255 (wasm is little-endian), rectangle by rectangle.
-  const Pixel* pixels = damage_.frame();
-  boxes_.clear();
-  std::uint32_t* out = rgba_.data();
-  for (const Rect& r : changed) {
+namespace {
+
+// Packs the rectangles of a frame `stride` pixels wide, 0x00RRGGBB, one after the other into
+// `out` as the bytes R, G, B, 255 (wasm is little-endian).
+void PackRgba(const Pixel* frame, int stride, const std::vector<Rect>& rects, std::uint32_t* out) {
+  for (const Rect& r : rects) {
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const Pixel* row = pixels + static_cast<size_t>(y) * SurfaceWidth + r.x;
+      const Pixel* row = frame + static_cast<size_t>(y) * static_cast<size_t>(stride) + r.x;
       for (const Pixel* p = row; p < row + r.w; ++p)
         *out++ = 0xff000000u | ((*p & 0xffu) << 16) | (*p & 0xff00u) | ((*p >> 16) & 0xffu);
     }
-    boxes_.insert(boxes_.end(), {r.x, r.y, r.w, r.h});
   }
+}
+
+}  // namespace
+
+void Backend::warmUp() {
+  // A small picture in runs, with runs and stretches of single pixels in each row.
+  constexpr int Width = 64, Height = 16, Times = 30;
+  std::vector<Pixel> palette(256);
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<Pixel>(i * 0x010203u & 0xffffffu);
+  std::vector<std::uint8_t> indices(Width * Height);
+  for (size_t i = 0; i < indices.size(); ++i)
+    indices[i] = i % Width < 24 ? 1 : static_cast<std::uint8_t>(i * 7);
+  const std::vector<std::uint8_t> file = EncodeBmpRuns(Width, Height, palette, indices.data());
+  const std::vector<Rect> whole{{0, 0, Width, Height}};
+  std::vector<std::uint32_t> packed(indices.size());
+  for (int i = 0; i < Times; ++i) {
+    CheckBmp(file);
+    PackRgba(DecodeBmp(file).pixels.data(), Width, whole, packed.data());
+  }
+}
+
+void Backend::present(const Surface& surface) {
+  const std::vector<Rect>& changed = damage_.take(surface);
+  if (changed.empty()) return;
+  boxes_.clear();
+  for (const Rect& r : changed) boxes_.insert(boxes_.end(), {r.x, r.y, r.w, r.h});
+  PackRgba(damage_.frame(), SurfaceWidth, changed, rgba_.data());
   voranka_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), boxes_.data(),
                       static_cast<int>(changed.size()));
 }

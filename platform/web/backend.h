@@ -66,6 +66,11 @@ class Backend final : public Host {
   void configure(std::string_view query);
   // The page is visible and focused, or not.
   void setActive(bool active, std::uint32_t now);
+  // Runs the first tick's loops over every pixel (checking and decoding a picture in runs,
+  // packing a frame's pixels for the page) on a small picture of its own, a few times. Some
+  // engines (WebKit) run a module's code slowly until it has run a while, and the first tick
+  // would pass over millions of pixels there. Changes nothing of the game.
+  void warmUp();
   // A key of the accessible mode; a pause stops the ticks until the next.
   bool key(Key key, std::uint32_t now);
   // What the page lays over the frame in the accessible mode, as JSON: the targets, the focus,

@@ -51,6 +51,15 @@ EMSCRIPTEN_KEEPALIVE void voranka_options(const char* query) {
   The().configure(query);
 }
 
+// While the pictures are still coming: see Backend::warmUp. Only ever a gain: should it fail,
+// the game starts all the same.
+EMSCRIPTEN_KEEPALIVE void voranka_warm_up() {
+  try {
+    The().warmUp();
+  } catch (...) {
+  }
+}
+
 EMSCRIPTEN_KEEPALIVE void voranka_activate(std::uint32_t now) {
   The().setActive(true, now);
 }

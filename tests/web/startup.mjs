@@ -145,6 +145,7 @@ function steps({ page, worker, fetched }) {
     ['voranka.wasm: last byte', wasm.length ? last(wasm, 3) : NaN],
     ['voranka.wasm compiled', worker.compiled],
     ['the module started', worker.module],
+    ['the module warmed up', worker.warm],
     ['pictures and font: first asked for', files.length ? first(files, 1) : NaN],
     ['pictures and font: last byte', files.length ? last(files, 3) : NaN],
     ['pictures and font: the last one read', worker.read],

@@ -355,6 +355,10 @@ Voranka({
   const earlier = waiting;
   waiting = null;
   for (const message of earlier) handlers[message.type](message);
+  // While the files come, the module runs the first tick's loops over pixels on a small picture:
+  // an engine that runs new code slowly at first (WebKit) then runs the first tick at its speed.
+  game._voranka_warm_up();
+  mark('warm');
   makeRoom();
   await fetchFiles(false);
   mark('files');
