@@ -139,7 +139,8 @@ void Backend::warmUp() {
   // A small picture in runs, with runs and stretches of single pixels in each row.
   constexpr int Width = 64, Height = 16, Times = 30;
   std::vector<Pixel> palette(256);
-  for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<Pixel>(i * 0x010203u & 0xffffffu);
+  for (size_t i = 0; i < palette.size(); ++i)
+    palette[i] = static_cast<Pixel>((i * 0x010203u) & 0xffffffu);
   std::vector<std::uint8_t> indices(Width * Height);
   for (size_t i = 0; i < indices.size(); ++i)
     indices[i] = i % Width < 24 ? 1 : static_cast<std::uint8_t>(i * 7);
