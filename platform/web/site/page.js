@@ -33,6 +33,7 @@
   let scale = 1; // device pixels per CSS pixel, as the stage was last fitted
   let loaded = false; // the page's load event has come
   let keeping = false; // the service worker is registered
+  let handed = false; // the worker has handed the files it fetched over for the service worker
 
   // Questions of the page's tests to the worker, by number.
   const asked = new Map();
@@ -327,6 +328,10 @@
     else if (message.type === 'access') showAccess(JSON.parse(message.state), message.focusSeen);
     else if (message.type === 'error') showError(message.text);
     else if (message.type === 'old') showOld();
+    else if (message.type === 'handed') {
+      handed = true;
+      keepOffline();
+    }
     else if (message.type === 'answer') {
       asked.get(message.id)(message.value);
       asked.delete(message.id);
@@ -420,14 +425,15 @@
 
   // Offline after the first visit. Each visit also looks for a new version of the site, which
   // takes over once no page of the old one is open. A first visit's service worker fetches and
-  // keeps every file of the site, so it starts only once the game is up (its first frame or its
-  // error box), or once the page has loaded while it is hidden or in the background, when no
-  // tick would come: never beside the game's own fetches while a child waits for the first frame.
+  // keeps every file of the site, so it starts only once the game is up (its first frame, and the
+  // worker has handed over the files it fetched, or the error box), or once the page has loaded
+  // while it is hidden or in the background, when no tick would come: never beside the game's own
+  // fetches while a child waits for the first frame.
   // An install an earlier page began may still be running when this page registers, and then fail
   // (a file its host lacked then): this page tries once more after it.
   function keepOffline() {
     if (keeping || !('serviceWorker' in navigator) || !window.isSecureContext) return;
-    if (!(figures.firstFrame !== null || boxOpen || (loaded && !active))) return;
+    if (!((figures.firstFrame !== null && handed) || boxOpen || (loaded && !active))) return;
     keeping = true;
     const register = () => navigator.serviceWorker.register('sw.js');
     register()

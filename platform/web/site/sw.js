@@ -8,22 +8,35 @@ const CACHE = 'voranka-' + VERSION;
 
 // Every file as the host has it now: a copy the browser kept from the version before (a host may
 // let it keep files for minutes) would mix two versions in one cache. The browser's copy is
-// checked with the host first, so a file the page has just fetched is not sent twice.
+// checked with the host first, so a file the page has just fetched is not sent twice. The
+// pictures and the font a first visit's game fetched (past the browser's cache) come from the
+// cache its worker handed them over in, fetched moments ago, which the install then removes.
 // The page comes once, under its address './', and is kept under its file name as well.
 // A first visit's page registers this worker once the game is up, and a child is playing by then:
 // the files are kept a few at a time, so that the copying never takes the machine from the game's
-// ticks in a burst. Each few are kept whole or not at all, and a few that fails ends the install;
-// so each install starts from an empty cache, not from the part an install that failed had kept
-// (WebKit fails to fill that one again).
+// ticks in a burst. A few are kept only once all of them are at hand, and a few that fails ends
+// the install; so each install starts from an empty cache, not from the part an install that
+// failed had kept (WebKit fails to fill that one again).
 const AT_ONCE = 8;
+const STAGE = CACHE + '-fetched';
+const whole = (file) =>
+  fetch(new Request(file, { cache: 'no-cache' })).then((response) => {
+    if (!response.ok) throw new TypeError(`${file}: ${response.status}`);
+    return response;
+  });
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.delete(CACHE).then(async () => {
       const cache = await caches.open(CACHE);
+      const handed = (await caches.has(STAGE)) ? await caches.open(STAGE) : null;
       const files = FILES.filter((file) => file !== 'index.html');
-      for (let i = 0; i < files.length; i += AT_ONCE)
-        await cache.addAll(files.slice(i, i + AT_ONCE).map((file) => new Request(file, { cache: 'no-cache' })));
+      for (let i = 0; i < files.length; i += AT_ONCE) {
+        const few = files.slice(i, i + AT_ONCE);
+        const responses = await Promise.all(few.map(async (file) => (handed && (await handed.match(file))) || whole(file)));
+        await Promise.all(few.map((file, k) => cache.put(file, responses[k])));
+      }
       await cache.put('index.html', await cache.match('./'));
+      await caches.delete(STAGE);
     }),
   );
 });

@@ -10,7 +10,8 @@
 // all), {type: 'key', key} (0 Next .. 7 Pause), {type: 'focus' or 'press', target} (a target's
 // element took the browser's focus, or was clicked).
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
-// {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value};
+// {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value},
+// {type: 'handed'} (the files fetched are ready for the service worker);
 // in Prístupný režim {type: 'access', state} (the targets, the focus and what the game said,
 // JSON) whenever any of them changed.
 'use strict';
@@ -32,12 +33,15 @@ mark('worker');
 // site this script is part of (sw.js names its cache alike); the cache is only looked in, never
 // made, should that version's be gone.
 const kept = self.name === 'kept' && !!self.caches;
+// The address a kept answer came from: a file this worker handed over (see STAGE) was made here,
+// and names it in its Content-Location.
+const address = (response) => response.url || new URL(response.headers.get('Content-Location') ?? '', location.href).href;
 const CACHE = 'voranka-@VERSION@';
 const keptFiles = kept
   ? caches
       .has(CACHE)
       .then((has) => (has ? caches.open(CACHE).then((cache) => cache.matchAll()) : []))
-      .then((responses) => new Map(responses.map((response) => [response.url, response])))
+      .then((responses) => new Map(responses.map((response) => [address(response), response])))
       .catch(() => new Map())
   : null;
 const fromCache = async (name) => (kept ? (await keptFiles).get(new URL(name, location.href).href) : undefined);
@@ -46,20 +50,50 @@ const fromCache = async (name) => (kept ? (await keptFiles).get(new URL(name, lo
 const cached = (name) =>
   self.caches ? caches.match(name, { cacheName: CACHE }).catch(() => undefined) : Promise.resolve(undefined);
 
+// A first visit where the service worker can keep the site (a secure context) fetches the files
+// past the browser's HTTP cache: storing 36 answers there costs the browser more time than the
+// requests themselves, while the game waits for them. The service worker would fetch them all
+// again when it keeps the site; so once the game is up, the worker hands it what it fetched in a
+// cache of its own (STAGE), which the service worker's install takes the files from and removes.
+// Elsewhere (no service worker to keep them) the HTTP cache keeps them for the next visit.
+const STAGE = CACHE + '-fetched';
+let fetched = !kept && self.caches ? new Map() : null; // name -> bytes, until they are handed over
+let handing = false;
+
 // Fetches a file's bytes; null when it cannot be had. A file the host cannot give comes from this
 // version's cache, as the service worker would answer it: a worker made before the service
 // worker took its page over may not be answered by it.
 async function fetchBytes(name, again) {
   try {
-    let response = (!again && (await fromCache(name))) || (await fetch(name, again ? { cache: 'no-cache' } : {}).catch(() => undefined));
+    const mode = again ? { cache: 'no-cache' } : fetched ? { cache: 'no-store' } : {};
+    let response = (!again && (await fromCache(name))) || (await fetch(name, mode).catch(() => undefined));
     if (!response || !response.ok) response = (await cached(name)) || response;
     if (!response || !response.ok) return null;
     const bytes = new Uint8Array(await response.arrayBuffer());
     marks.read = performance.timeOrigin + performance.now(); // the last file's bytes, so far
+    if (fetched && !again) fetched.set(name, bytes);
     return bytes;
   } catch (e) {
     return null;
   }
+}
+
+// Once the first tick has run (a task of its own, after the tick's): what the first fetches brought, for the service worker to keep
+// (see STAGE). Not where this version's cache is kept already. Whatever comes of it, the page
+// then hears that it may start the service worker.
+async function handOver() {
+  const files = fetched;
+  fetched = null;
+  try {
+    if (files && files.size && !(await caches.has(CACHE))) {
+      const stage = await caches.open(STAGE);
+      const answer = (name, bytes) => new Response(bytes, { headers: { 'Content-Location': name } });
+      await Promise.all([...files].map(([name, bytes]) => stage.put(name, answer(name, bytes))));
+    }
+  } catch (e) {
+    // the service worker fetches what it does not find
+  }
+  send({ type: 'handed' });
 }
 
 // Everything the game needs starts coming at once: the module's code first, then the files. The
@@ -248,6 +282,11 @@ function step() {
   sendAccess();
   frames = [];
   beeps = 0;
+  if (result !== 0 && !handing) {
+    handing = true;
+    if (result < 0) fetched = null; // the files may be mended before the service worker keeps them
+    setTimeout(handOver);
+  }
   if (result < 0) {
     boxOpen = true;
     send({ type: 'error', text: game.UTF8ToString(game._voranka_failure()) });
