@@ -577,6 +577,30 @@ test('with the host out of reach, a second visit plays; nothing is stored but th
   });
 });
 
+test('a first visit\'s service worker keeps the pictures and the font the game fetched, asking the host for none again', async () => {
+  const host = await serve(site);
+  await visiting(host.url, {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const files = host.log.map(([, , name]) => name).filter((name) => /^\/(obr|fonts)\//.test(name));
+    assert.equal(files.length, 36, `the pictures and the font asked for: ${files.sort().join(' ')}`);
+    assert.equal(new Set(files).size, 36, 'each once');
+    assert.deepEqual(await visit.evaluate(async () => (await caches.keys()).length), 1, 'the files handed over are not kept twice');
+    // The service worker's copies are the host's files, byte for byte.
+    const differ = await visit.evaluate(async (names) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const out = [];
+      for (const name of names) {
+        const [kept, host] = await Promise.all([cache.match(name), fetch(name, { cache: 'no-store' })]);
+        const [a, b] = (await Promise.all([kept.arrayBuffer(), host.arrayBuffer()])).map((bytes) => new Uint8Array(bytes));
+        if (a.length !== b.length || !a.every((v, i) => v === b[i])) out.push(name);
+      }
+      return out;
+    }, [...new Set(files)].map((name) => name.slice(1)));
+    assert.deepEqual(differ, [], 'kept otherwise than the host has them');
+  });
+});
+
 test('a second visit reads the files from its own version\'s cache, and fetches one that cache lacks', async () => {
   const host = await serve(site);
   await visiting(host.url, {}, async (visit) => {

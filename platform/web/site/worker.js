@@ -87,8 +87,8 @@ async function handOver() {
   try {
     if (files && files.size && !(await caches.has(CACHE))) {
       const stage = await caches.open(STAGE);
-      const answer = (name, bytes) => new Response(bytes, { headers: { 'Content-Location': name } });
-      await Promise.all([...files].map(([name, bytes]) => stage.put(name, answer(name, bytes))));
+      // One at a time, so that the game's ticks go on between them.
+      for (const [name, bytes] of files) await stage.put(name, new Response(bytes, { headers: { 'Content-Location': name } }));
     }
   } catch (e) {
     // the service worker fetches what it does not find
