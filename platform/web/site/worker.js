@@ -35,7 +35,8 @@ mark('worker');
 const kept = self.name === 'kept' && !!self.caches;
 // The address a kept answer came from: a file this worker handed over (see STAGE) was made here,
 // and names it in its Content-Location.
-const address = (response) => response.url || new URL(response.headers.get('Content-Location') ?? '', location.href).href;
+const address = (response) =>
+  response.url || new URL(response.headers.get('Content-Location') ?? '', location.href).href;
 const CACHE = 'voranka-@VERSION@';
 const keptFiles = kept
   ? caches
@@ -78,9 +79,9 @@ async function fetchBytes(name, again) {
   }
 }
 
-// Once the first tick has run (a task of its own, after the tick's): what the first fetches brought, for the service worker to keep
-// (see STAGE). Not where this version's cache is kept already. Whatever comes of it, the page
-// then hears that it may start the service worker.
+// Once the first tick has run (in a task after the tick's): what the first fetches brought, for
+// the service worker to keep (see STAGE); not where this version's cache is kept already. Whatever
+// comes of it, the page then hears that it may start the service worker.
 async function handOver() {
   const files = fetched;
   fetched = null;
@@ -88,7 +89,8 @@ async function handOver() {
     if (files && files.size && !(await caches.has(CACHE))) {
       const stage = await caches.open(STAGE);
       // One at a time, so that the game's ticks go on between them.
-      for (const [name, bytes] of files) await stage.put(name, new Response(bytes, { headers: { 'Content-Location': name } }));
+      for (const [name, bytes] of files)
+        await stage.put(name, new Response(bytes, { headers: { 'Content-Location': name } }));
     }
   } catch (e) {
     // the service worker fetches what it does not find
