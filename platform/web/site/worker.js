@@ -52,8 +52,8 @@ const cached = (name) =>
   self.caches ? caches.match(name, { cacheName: CACHE }).catch(() => undefined) : Promise.resolve(undefined);
 
 // A first visit where the service worker can keep the site (a secure context) fetches the files
-// past the browser's HTTP cache: storing 36 answers there costs the browser more time than the
-// requests themselves, while the game waits for them. The service worker would fetch them all
+// past the browser's HTTP cache: storing 36 answers there adds a fifth to the time they take
+// (more in Firefox), while the game waits for them. The service worker would fetch them all
 // again when it keeps the site; so once the game is up, the worker hands it what it fetched in a
 // cache of its own (STAGE), which the service worker's install takes the files from and removes.
 // Elsewhere (no service worker to keep them) the HTTP cache keeps them for the next visit.
