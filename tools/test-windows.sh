@@ -88,4 +88,7 @@ echo "the zip: $(echo "$held" | wc -l) files, $(du -k "$zip" | cut -f1) KiB"
 
 echo "== Unit tests and real-window tests under Wine"
 voranka_wine_prefix build-win/wine
-(cd build-win && ctest --output-on-failure -j1)
+# A test that fails runs once more, and the stage fails only if it fails again: under Wine on a
+# loaded machine a program's window has once been found by X but not yet by a second Wine
+# program asking for it, and once not shown within 20 s; a fault of the game fails both runs.
+(cd build-win && ctest --output-on-failure -j1 --repeat until-pass:2)

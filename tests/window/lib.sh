@@ -41,6 +41,10 @@ fail() {
     echo "--- the game's stderr:" >&2
     grep -v '^ALSA lib' "$WORK/game.err" >&2
   fi
+  if [ -s "$WORK/probe.err" ]; then
+    echo "--- window_probe's stderr:" >&2
+    tail -n 20 "$WORK/probe.err" >&2
+  fi
   exit 1
 }
 
@@ -176,16 +180,18 @@ settled() {
 
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
 
-# probe JOB: window_probe.exe's answer about the game's window (Windows program under Wine).
-probe() { "$VORANKA_WINE" "$VORANKA_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
+# probe JOB: window_probe.exe's answer about the game's window (Windows program under Wine); what
+# it or Wine said on stderr is kept in $WORK/probe.err, which a failure shows.
+probe() { "$VORANKA_WINE" "$VORANKA_PROBE" "$@" 2>>"$WORK/probe.err" | tr -d '\r'; }
 
 # A Windows program's X window is its whole frame, caption included: the client area's margins
 # inside it, as Windows tells them.
 CLIENT_LEFT=0 CLIENT_TOP=0 CLIENT_RIGHT=0 CLIENT_BOTTOM=0
 client_inside_frame() {
   local fx fy fw fh cx cy cw ch
-  read -r _ fx fy fw fh _ cx cy cw ch <<<"$(probe where)"
-  [ -n "$ch" ] || fail "window_probe found no window"
+  # Wine may not answer the first ask at once on a loaded machine: asked again for a while.
+  poll 10 eval 'read -r _ fx fy fw fh _ cx cy cw ch <<<"$(probe where)"; [ -n "$ch" ]' ||
+    fail "window_probe found no window"
   CLIENT_LEFT=$((cx - fx)) CLIENT_TOP=$((cy - fy))
   CLIENT_RIGHT=$((fx + fw - cx - cw)) CLIENT_BOTTOM=$((fy + fh - cy - ch))
 }
