@@ -67,7 +67,10 @@ let handing = false;
 async function fetchBytes(name, again) {
   try {
     const mode = again ? { cache: 'no-cache' } : fetched ? { cache: 'no-store' } : {};
-    let response = (!again && (await fromCache(name))) || (await fetch(name, mode).catch(() => undefined));
+    // Where there is no kept copy to look for, the request leaves at once: an await before it
+    // would hold it until this script's whole task (the module's loader with it) has run.
+    const copy = !again && kept ? await fromCache(name) : undefined;
+    let response = copy || (await fetch(name, mode).catch(() => undefined));
     if (!response || !response.ok) response = (await cached(name)) || response;
     if (!response || !response.ok) return null;
     const bytes = new Uint8Array(await response.arrayBuffer());
@@ -104,10 +107,9 @@ async function handOver() {
 // pictures for a connection to the host. The code compiles while it streams in, from the start
 // (from a host that does not call it WebAssembly, once it is all there), and the loader only
 // makes the compiled module's instance. A kept visit looks the code up in the cache on its own, so
-// that its compile does not wait for all the files to be read.
-const code = (kept ? cached('voranka.wasm') : Promise.resolve(undefined)).then(
-  (copy) => copy || fetch('voranka.wasm', { credentials: 'same-origin' }),
-);
+// that its compile does not wait for all the files to be read; any other visit asks for it at once.
+const fetchCode = () => fetch('voranka.wasm', { credentials: 'same-origin' });
+const code = kept ? cached('voranka.wasm').then((copy) => copy || fetchCode()) : fetchCode();
 const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
 const compiled = WebAssembly.compileStreaming
   ? code.then((response) => WebAssembly.compileStreaming(response.clone())).catch(whole)
