@@ -70,9 +70,12 @@ voranka_web_site() {
   cp obr/*.bmp "$site/obr/"
   cp "$(voranka_site_font)" "$site/fonts/"
   # The game's worker starts fetching the pictures and the font the site ships before the module
-  # is ready.
+  # is ready, the largest first: over the host's few connections their transfers then run beside
+  # the many small requests instead of after them, and the worker reads their bodies, which take
+  # it longest, while the small ones still come.
   local early
-  early=$(cd "$site" && find obr fonts -type f | LC_ALL=C sort | sed "s/.*/'&'/" | paste -sd, -)
+  early=$(cd "$site" && find obr fonts -type f -printf '%s %p\n' | LC_ALL=C sort -k1,1nr -k2,2 |
+    sed "s/^[0-9]* \(.*\)/'\1'/" | paste -sd, -)
   # The memory the first tick takes for them: every file, which it keeps, and the pixels of the
   # menu's background, the largest picture (4 bytes each).
   local room

@@ -16,7 +16,7 @@
 // JSON) whenever any of them changed.
 'use strict';
 
-const FILES = [@FILES@]; // the pictures and the font the site ships
+const FILES = [@FILES@]; // the pictures and the font the site ships, the largest first
 const ROOM = @ROOM@; // bytes the first tick takes for the site's pictures: every file, the menu's pixels
 
 // When each step of the start was reached, in time since the epoch, for the page's measurements
