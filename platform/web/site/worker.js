@@ -45,7 +45,8 @@ const keptFiles = kept
       .then((responses) => new Map(responses.map((response) => [address(response), response])))
       .catch(() => new Map())
   : null;
-const fromCache = async (name) => (kept ? (await keptFiles).get(new URL(name, location.href).href) : undefined);
+// (Looked in by a kept page's worker alone.)
+const fromCache = async (name) => (await keptFiles).get(new URL(name, location.href).href);
 
 // A file of this version's cache, if it is there; it is only looked in, never made.
 const cached = (name) =>
