@@ -399,6 +399,7 @@ Voranka({
   const earlier = waiting;
   waiting = null;
   for (const message of earlier) handlers[message.type](message);
+  mark('built'); // the page's first messages handled: the game is made with the first of them
   // While the files come, the module runs the first tick's loops over pixels on a small picture:
   // an engine that runs new code slowly at first (WebKit) then runs the first tick at its speed.
   game._voranka_warm_up();
