@@ -1,6 +1,7 @@
 // Finding what changed between two presented frames, beside one plain copy of a whole frame
 // (BM_WholeFrameCopy): the typical frames of play, where only what moved is compared, and a
-// change of screen, where everything is.
+// change of screen, where everything is. Each with the copy kept as the surface's pixels (rgba:0)
+// and as a canvas's RGBA bytes (rgba:1).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,10 @@
 
 namespace voranka::testing {
 namespace {
+
+FrameDamage::Layout LayoutOf(const benchmark::State& state) {
+  return state.range(0) ? FrameDamage::Layout::Rgba : FrameDamage::Layout::Surface;
+}
 
 // Two frames of the sorting game one tick apart: seven items falling a pixel, one held and moved,
 // a hint blinking, the error line. Taken in turn, each take finds the other's changes.
@@ -40,7 +45,7 @@ void BM_FindChangesSortingPlay(benchmark::State& state) {
     SortGameFrame(g);
     frames.push_back(std::make_unique<Surface>(g.surface()));
   }
-  FrameDamage damage;
+  FrameDamage damage{LayoutOf(state)};
   damage.take(*frames[1]);
   size_t i = 0, rects = 0;
   for (auto _ : state) {
@@ -49,7 +54,7 @@ void BM_FindChangesSortingPlay(benchmark::State& state) {
   }
   state.counters["rects"] = static_cast<double>(rects) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FindChangesSortingPlay);
+BENCHMARK(BM_FindChangesSortingPlay)->ArgName("rgba")->Arg(0)->Arg(1);
 
 // The menu with the pointer still: the same frame again, nothing to present.
 void BM_FindChangesMenuStill(benchmark::State& state) {
@@ -57,11 +62,11 @@ void BM_FindChangesMenuStill(benchmark::State& state) {
   h.host.keepLast = false;
   h.move(500, 300);
   h.tick();
-  FrameDamage damage;
+  FrameDamage damage{LayoutOf(state)};
   damage.take(h.game.surface());
   for (auto _ : state) benchmark::DoNotOptimize(damage.take(h.game.surface()).size());
 }
-BENCHMARK(BM_FindChangesMenuStill);
+BENCHMARK(BM_FindChangesMenuStill)->ArgName("rgba")->Arg(0)->Arg(1);
 
 // Two screens in turn: every frame is compared, and sent, whole.
 void BM_FindChangesNewScreen(benchmark::State& state) {
@@ -71,14 +76,14 @@ void BM_FindChangesNewScreen(benchmark::State& state) {
   const Surface menu = h.game.surface();
   h.click(500, 550);
   const Surface intro = h.game.surface();
-  FrameDamage damage;
+  FrameDamage damage{LayoutOf(state)};
   bool odd = false;
   for (auto _ : state) {
     benchmark::DoNotOptimize(damage.take(odd ? menu : intro).size());
     odd = !odd;
   }
 }
-BENCHMARK(BM_FindChangesNewScreen);
+BENCHMARK(BM_FindChangesNewScreen)->ArgName("rgba")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace voranka::testing

@@ -27,11 +27,17 @@ PreparedPicture Flat(int width, int height, Pixel colour, bool keyed = false) {
   return p;
 }
 
+// A pixel as a copy in `layout` keeps it.
+std::uint32_t Kept(FrameDamage::Layout layout, Pixel p) {
+  return layout == FrameDamage::Layout::Rgba ? RgbaOf(p) : p;
+}
+
 // Takes the surface's frame and checks what a platform relies on: the rectangles lie on the
 // surface and do not overlap, every pixel that differs from `before` lies in one of them, and
-// the damage's own copy is now exactly the frame. Returns the rectangles.
+// the damage's own copy is now exactly the frame, in its layout. Returns the rectangles.
 std::vector<Rect> TakeAndCheck(FrameDamage& damage, const Surface& surface,
-                               std::vector<Pixel>& before) {
+                               std::vector<Pixel>& before,
+                               FrameDamage::Layout layout = FrameDamage::Layout::Surface) {
   const std::vector<Rect> rects = damage.take(surface);
   static std::vector<int> cover;  // kept: a whole frame's worth at every flip
   cover.assign(before.size(), 0);
@@ -49,7 +55,8 @@ std::vector<Rect> TakeAndCheck(FrameDamage& damage, const Surface& surface,
   }
   EXPECT_EQ(uncovered, 0) << "changed pixels outside every rectangle";
   EXPECT_EQ(overlapping, 0) << "pixels in more than one rectangle";
-  EXPECT_TRUE(std::equal(surface.pixels(), surface.pixels() + before.size(), damage.frame()))
+  EXPECT_TRUE(std::equal(surface.pixels(), surface.pixels() + before.size(), damage.frame(),
+                         [&](Pixel p, std::uint32_t kept) { return Kept(layout, p) == kept; }))
       << "the damage's copy is not the frame";
   before.assign(surface.pixels(), surface.pixels() + before.size());
   return rects;
@@ -61,11 +68,17 @@ int Area(const std::vector<Rect>& rects) {
   return area;
 }
 
-class DamageTest : public ::testing::Test {
+// Every case for both layouts of the damage's copy.
+class DamageTest : public ::testing::TestWithParam<FrameDamage::Layout> {
  protected:
+  std::vector<Rect> TakeAndCheck(FrameDamage& damage, const Surface& surface,
+                                 std::vector<Pixel>& before) {
+    return voranka::testing::TakeAndCheck(damage, surface, before, GetParam());
+  }
+
   FontLibrary fonts{FindFontFile};
   Surface surface{fonts};
-  FrameDamage damage;
+  FrameDamage damage{GetParam()};
   std::vector<Pixel> shown =
       std::vector<Pixel>(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black);
   PreparedPicture background = Flat(SurfaceWidth, SurfaceHeight, RGB(10, 20, 30));
@@ -73,7 +86,7 @@ class DamageTest : public ::testing::Test {
   PreparedPicture item = Flat(107, 107, RGB(200, 0, 0), true);
 };
 
-TEST_F(DamageTest, BlackFrameFirstChangesNothingAndRepeatedFrameNothingEither) {
+TEST_P(DamageTest, BlackFrameFirstChangesNothingAndRepeatedFrameNothingEither) {
   EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
   surface.draw(background, 0, 0);
   EXPECT_EQ(Area(TakeAndCheck(damage, surface, shown)), SurfaceWidth * SurfaceHeight);
@@ -87,7 +100,7 @@ TEST_F(DamageTest, BlackFrameFirstChangesNothingAndRepeatedFrameNothingEither) {
 
 // An item moving over one background: its old and new places are damaged, nothing else, and
 // across the last, narrower tile column and row too.
-TEST_F(DamageTest, MovingItemDamagesItsOldAndNewPlaceOnly) {
+TEST_P(DamageTest, MovingItemDamagesItsOldAndNewPlaceOnly) {
   surface.draw(background, 0, 0);
   TakeAndCheck(damage, surface, shown);
   const struct {
@@ -107,7 +120,7 @@ TEST_F(DamageTest, MovingItemDamagesItsOldAndNewPlaceOnly) {
   }
 }
 
-TEST_F(DamageTest, TextOutlinesAndStretchesAreTracked) {
+TEST_P(DamageTest, TextOutlinesAndStretchesAreTracked) {
   surface.brush.style = BrushStyle::Clear;
   surface.font.name = "Tahoma";
   surface.font.bold = true;
@@ -136,7 +149,7 @@ TEST_F(DamageTest, TextOutlinesAndStretchesAreTracked) {
 // A background drawn over the whole surface hides everything painted before, to the last pixel,
 // whether it is the background the pixels hold already (then only the tiles painted on since are
 // copied, across the narrower last tile column and row too) or another one drawn just before.
-TEST_F(DamageTest, ABackgroundHidesEverythingPaintedBefore) {
+TEST_P(DamageTest, ABackgroundHidesEverythingPaintedBefore) {
   PreparedPicture patterned = Flat(SurfaceWidth, SurfaceHeight, Black);
   for (int y = 0; y < SurfaceHeight; ++y)
     for (int x = 0; x < SurfaceWidth; ++x)
@@ -189,7 +202,7 @@ TEST_F(DamageTest, ABackgroundHidesEverythingPaintedBefore) {
 
 // Another background, a background drawn keyed or off (0, 0), pictures loaded anew at the same
 // address, a fill, or a forgotten screen: all compared (or sent) whole, and still exact.
-TEST_F(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
+TEST_P(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
   surface.draw(background, 0, 0);
   surface.draw(item, 500, 500);
   TakeAndCheck(damage, surface, shown);
@@ -221,7 +234,7 @@ TEST_F(DamageTest, AnythingButTheSameBackgroundIsComparedWhole) {
 
 // Two frames over the same background that differ in one setting or argument of one verb only:
 // the difference must be found each time.
-TEST_F(DamageTest, EverySettingAndArgumentOfAVerbCounts) {
+TEST_P(DamageTest, EverySettingAndArgumentOfAVerbCounts) {
   PreparedPicture twin = Flat(107, 107, RGB(0, 0, 200), true);
   surface.font.name = "Tahoma";
   surface.brush.style = BrushStyle::Clear;
@@ -295,7 +308,7 @@ TEST_F(DamageTest, EverySettingAndArgumentOfAVerbCounts) {
 
 // What a tile shows is compared, not what painted it: a picture whose pixels change where it
 // lies in memory, or a glyph cache made again at the same address, cannot hide a change.
-TEST_F(DamageTest, PixelsChangedBehindTheSameAddressAreFound) {
+TEST_P(DamageTest, PixelsChangedBehindTheSameAddressAreFound) {
   surface.draw(background, 0, 0);
   surface.draw(item, 40, 40);
   TakeAndCheck(damage, surface, shown);
@@ -308,7 +321,7 @@ TEST_F(DamageTest, PixelsChangedBehindTheSameAddressAreFound) {
   EXPECT_TRUE(TakeAndCheck(damage, surface, shown).empty());
 }
 
-TEST_F(DamageTest, BareFramesAreComparedWhole) {
+TEST_P(DamageTest, BareFramesAreComparedWhole) {
   std::vector<Pixel> frame(shown.size(), Black);
   EXPECT_TRUE(damage.take(frame.data()).empty());
   frame[static_cast<size_t>(759) * SurfaceWidth + 1021] = RGB(1, 2, 3);
@@ -319,8 +332,14 @@ TEST_F(DamageTest, BareFramesAreComparedWhole) {
   EXPECT_EQ(rects[0].y, 0);
   EXPECT_EQ(rects[1].x + rects[1].w, SurfaceWidth);
   EXPECT_EQ(rects[1].y + rects[1].h, SurfaceHeight);
-  EXPECT_EQ(damage.frame()[5], RGB(1, 2, 3));
+  EXPECT_EQ(damage.frame()[5], Kept(GetParam(), RGB(1, 2, 3)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DamageTest,
+                         ::testing::Values(FrameDamage::Layout::Surface, FrameDamage::Layout::Rgba),
+                         [](const auto& info) {
+                           return info.param == FrameDamage::Layout::Rgba ? "Rgba" : "Surface";
+                         });
 
 // The real screens through many ticks of play, every flip taken and checked: the memory game's
 // turning cards and messages, the sorting game's falling, held and hinted items.

@@ -21,9 +21,28 @@ int TileBottom(int r) {
   return std::min((r + 1) * TileSize, SurfaceHeight);
 }
 
+// Whether `n` pixels of a frame are those a copy in `layout` keeps.
+bool SameRow(const Pixel* frame, const std::uint32_t* kept, size_t n, FrameDamage::Layout layout) {
+  if (layout == FrameDamage::Layout::Surface) return std::memcmp(frame, kept, n * sizeof(Pixel)) == 0;
+  std::uint32_t differs = 0;  // no early way out: a row's worth is short, and this loop is quick
+  for (size_t i = 0; i < n; ++i) differs |= RgbaOf(frame[i]) ^ kept[i];
+  return differs == 0;
+}
+
+void CopyRow(const Pixel* frame, std::uint32_t* kept, size_t n, FrameDamage::Layout layout) {
+  if (layout == FrameDamage::Layout::Surface) {
+    std::memcpy(kept, frame, n * sizeof(Pixel));
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) kept[i] = RgbaOf(frame[i]);
+}
+
 }  // namespace
 
-FrameDamage::FrameDamage() : last_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight, Black) {
+FrameDamage::FrameDamage(Layout layout)
+    : layout_(layout),
+      last_(static_cast<size_t>(SurfaceWidth) * SurfaceHeight,
+            layout == Layout::Rgba ? RgbaOf(Black) : Black) {
   rects_.reserve(64);
   open_.reserve(TileColumns);
   stillOpen_.reserve(TileColumns);
@@ -67,14 +86,14 @@ FrameDamage::TileRowsMask FrameDamage::compare(const Pixel* frame,
           (c1 - c0 == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (c1 - c0)) - 1)) << c0;
       for (int y = TileTop(r); y < TileBottom(r) && (changed[r] & run) != run; ++y) {
         const size_t row = static_cast<size_t>(y) * SurfaceWidth;
-        if (std::memcmp(frame + row + left, last_.data() + row + left,
-                        static_cast<size_t>(right - left) * sizeof(Pixel)) == 0)
+        if (SameRow(frame + row + left, last_.data() + row + left,
+                    static_cast<size_t>(right - left), layout_))
           continue;
         for (int c = c0; c < c1; ++c) {
           if (changed[r] >> c & 1) continue;
           const int l = TileLeft(c);
-          if (std::memcmp(frame + row + l, last_.data() + row + l,
-                          static_cast<size_t>(TileRight(c) - l) * sizeof(Pixel)) != 0)
+          if (!SameRow(frame + row + l, last_.data() + row + l,
+                       static_cast<size_t>(TileRight(c) - l), layout_))
             changed[r] |= std::uint64_t{1} << c;
         }
       }
@@ -97,8 +116,8 @@ const std::vector<Rect>& FrameDamage::send(const Pixel* frame, const TileRowsMas
       const int left = TileLeft(c0), right = TileRight(c1 - 1);
       for (int y = top; y < bottom; ++y) {
         const size_t row = static_cast<size_t>(y) * SurfaceWidth;
-        std::memcpy(last_.data() + row + left, frame + row + left,
-                    static_cast<size_t>(right - left) * sizeof(Pixel));
+        CopyRow(frame + row + left, last_.data() + row + left,
+                static_cast<size_t>(right - left), layout_);
       }
       const auto above = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
         return rects_[i].x == left && rects_[i].x + rects_[i].w == right;

@@ -10,6 +10,10 @@
 // surface's paint record tells which, and everywhere else both show that background. Any other
 // frame is compared whole. The rectangles are whole tiles and cover exactly the tiles in which a
 // pixel changed.
+//
+// The copy is kept as the surface's pixels (0x00RRGGBB), or, for a screen that takes the bytes R,
+// G, B, A (a browser's canvas), in that form: then the copy is itself what the screen is given,
+// a rectangle's rows read straight out of it, and no other frame is needed.
 #pragma once
 
 #include <array>
@@ -21,11 +25,18 @@
 
 namespace voranka {
 
+// A pixel as the bytes R, G, B, 255 (in a little-endian word: 0xffBBGGRR).
+constexpr std::uint32_t RgbaOf(Pixel p) {
+  return 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+}
+
 class FrameDamage {
  public:
+  enum class Layout { Surface, Rgba };  // how the copy of the frame keeps its pixels
+
   // Nothing presented yet: the screen is taken to show black, and the first frame is changed
   // wherever it is not black.
-  FrameDamage();
+  explicit FrameDamage(Layout layout = Layout::Surface);
 
   // Takes `surface`'s frame as the one presented now. Returns the rectangles, disjoint and in
   // surface pixels, that differ from the frame taken before; none when nothing changed. The
@@ -35,8 +46,9 @@ class FrameDamage {
   // compared whole.
   const std::vector<Rect>& take(const Pixel* frame);
 
-  // The frame last taken (black before the first), row-major, SurfaceWidth pixels a row.
-  const Pixel* frame() const { return last_.data(); }
+  // The frame last taken (black before the first), row-major, SurfaceWidth pixels a row, in the
+  // layout asked for.
+  const std::uint32_t* frame() const { return last_.data(); }
   // The screen no longer shows the last frame (it was lost, or shows black): the next take
   // reports the whole surface.
   void forget() { forgotten_ = true; }
@@ -47,7 +59,8 @@ class FrameDamage {
   TileRowsMask compare(const Pixel* frame, const TileRowsMask& candidates) const;
   const std::vector<Rect>& send(const Pixel* frame, const TileRowsMask& changed);
 
-  std::vector<Pixel> last_;
+  Layout layout_;
+  std::vector<std::uint32_t> last_;
   PaintRecord lastRecord_;
   bool forgotten_ = false;
   std::vector<Rect> rects_;

@@ -6,8 +6,8 @@
 
 extern "C" {
 // From library.js.
-// The changed rectangles (x, y, w, h each) and their pixels, each rectangle's rows one after the
-// other as RGBA, the next rectangle right after.
+// The changed rectangles (x, y, w, h each) of the frame the canvas is to show: its pixels as
+// RGBA, SurfaceWidth a row.
 void voranka_web_present(const std::uint8_t* rgba, const std::int32_t* boxes, int count);
 void voranka_web_beep();
 }
@@ -119,22 +119,6 @@ const std::string& Backend::access() {
   return access_;
 }
 
-namespace {
-
-// Packs the rectangles of a frame `stride` pixels wide, 0x00RRGGBB, one after the other into
-// `out` as the bytes R, G, B, 255 (wasm is little-endian).
-void PackRgba(const Pixel* frame, int stride, const std::vector<Rect>& rects, std::uint32_t* out) {
-  for (const Rect& r : rects) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const Pixel* row = frame + static_cast<size_t>(y) * static_cast<size_t>(stride) + r.x;
-      for (const Pixel* p = row; p < row + r.w; ++p)
-        *out++ = 0xff000000u | ((*p & 0xffu) << 16) | (*p & 0xff00u) | ((*p >> 16) & 0xffu);
-    }
-  }
-}
-
-}  // namespace
-
 void Backend::warmUp() {
   // A small picture in runs, with runs and stretches of single pixels in each row.
   constexpr int Width = 64, Height = 16, Times = 30;
@@ -145,11 +129,9 @@ void Backend::warmUp() {
   for (size_t i = 0; i < indices.size(); ++i)
     indices[i] = i % Width < 24 ? 1 : static_cast<std::uint8_t>(i * 7);
   const std::vector<std::uint8_t> file = EncodeBmpRuns(Width, Height, palette, indices.data());
-  const std::vector<Rect> whole{{0, 0, Width, Height}};
-  std::vector<std::uint32_t> packed(indices.size());
   for (int i = 0; i < Times; ++i) {
     CheckBmp(file);
-    PackRgba(DecodeBmp(file).pixels.data(), Width, whole, packed.data());
+    DecodeBmp(file);
   }
 }
 
@@ -158,8 +140,7 @@ void Backend::present(const Surface& surface) {
   if (changed.empty()) return;
   boxes_.clear();
   for (const Rect& r : changed) boxes_.insert(boxes_.end(), {r.x, r.y, r.w, r.h});
-  PackRgba(damage_.frame(), SurfaceWidth, changed, rgba_.data());
-  voranka_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), boxes_.data(),
+  voranka_web_present(reinterpret_cast<const std::uint8_t*>(damage_.frame()), boxes_.data(),
                       static_cast<int>(changed.size()));
 }
 

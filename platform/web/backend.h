@@ -5,9 +5,10 @@
 // What it implements, and what not:
 // [x] Pacing: the core's FramePacer decides; the worker's setTimeout wakes it when a tick is due.
 //     Active only while the page is visible and has the focus; the page says when that changes.
-// [x] Present: each flip finds what changed since the last frame shown (the common FrameDamage)
-//     and packs only those rectangles, as RGBA, one after the other; the worker posts them to the
-//     page, which puts them on its canvas. A frame like the last one sends nothing.
+// [x] Present: each flip finds what changed since the last frame shown (the common FrameDamage,
+//     which keeps its copy of the frame as RGBA, the canvas's own form); the worker cuts those
+//     rectangles out of that copy and posts them to the page, which puts them on its canvas. A
+//     frame like the last one sends nothing.
 // [x] Fitting: the common ZoomedFrameView places the frame in the page's stage, in device pixels,
 //     so that a whole number of device pixels per frame pixel is seen as such. The canvas keeps
 //     the frame at its own size and the browser scales it on the screen, smoothly or sharp, on
@@ -66,10 +67,10 @@ class Backend final : public Host {
   void configure(std::string_view query);
   // The page is visible and focused, or not.
   void setActive(bool active, std::uint32_t now);
-  // Runs the first tick's loops over every pixel (checking and decoding a picture in runs,
-  // packing a frame's pixels for the page) on a small picture of its own, a few times. Some
-  // engines (WebKit) run a module's code slowly until it has run a while, and the first tick
-  // would pass over millions of pixels there. Changes nothing of the game.
+  // Runs the first tick's loops over every pixel of a picture (checking and decoding it, in
+  // runs) on a small picture of its own, a few times. Some engines (WebKit) run a module's code
+  // slowly until it has run a while, and the first tick would pass over millions of pixels
+  // there. Changes nothing of the game.
   void warmUp();
   // A key of the accessible mode; a pause stops the ticks until the next.
   bool key(Key key, std::uint32_t now);
@@ -94,9 +95,7 @@ class Backend final : public Host {
   std::string toldFocus_;
   bool toldPaused_ = false;
 
-  static constexpr size_t PixelCount = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
-  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(PixelCount);  // packed rectangles
-  FrameDamage damage_;               // the frame the canvas shows
+  FrameDamage damage_{FrameDamage::Layout::Rgba};  // the frame the canvas shows
   std::vector<std::int32_t> boxes_;  // x, y, w, h of each changed rectangle
 };
 

@@ -162,23 +162,33 @@ const bitmapsWork = (async () => {
 })();
 
 // A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
-// their packed RGBA pixels. An ImageBitmap is made straight from the module's memory: the browser
-// copies an ImageData's pixels when it is asked for the bitmap, before the call returns, so the
-// next tick may write there at once (a site test checks this of each engine). Bytes for the page
-// are a copy; so are they should an engine refuse the bitmap, which none does for our frames.
-function present(heap, rgba, boxes) {
+// where the frame the canvas is to show lies in the module's memory (RGBA, FRAME_WIDTH pixels a
+// row). Each rectangle's ImageBitmap is cut straight out of that memory: the browser copies an
+// ImageData's pixels when it is asked for the bitmap, before the call returns, so the next tick
+// may write there at once (a site test checks this of each engine). Bytes for the page are a
+// copy of the rectangle's rows; so are they should an engine refuse the bitmap, which none does
+// for our frames: made later, they come from a frame as new or newer, and whatever changed there
+// since is sent again after them.
+const FRAME_WIDTH = 1022;
+const FRAME_HEIGHT = 760;
+function present(heap, frame, boxes) {
   const start = performance.now();
+  const whole = (memory) => new Uint8ClampedArray(memory.buffer, memory.byteOffset + frame, FRAME_WIDTH * FRAME_HEIGHT * 4);
+  const image = bitmaps ? new ImageData(whole(heap), FRAME_WIDTH, FRAME_HEIGHT) : null;
   const rects = [];
-  let offset = rgba;
   for (let i = 0; i < boxes.length; i += 4) {
     const [x, y, w, h] = boxes.subarray(i, i + 4);
-    const copy = (at) => heap.slice(at, at + w * h * 4).buffer;
-    const at = offset;
-    const pixels = bitmaps
-      ? createImageBitmap(new ImageData(new Uint8ClampedArray(heap.buffer, heap.byteOffset + at, w * h * 4), w, h)).catch(() => copy(at))
-      : Promise.resolve(copy(at));
+    const copy = () => {
+      const pixels = whole(game.HEAPU8);
+      const rows = new Uint8Array(w * h * 4);
+      for (let row = 0; row < h; ++row) {
+        const at = ((y + row) * FRAME_WIDTH + x) * 4;
+        rows.set(pixels.subarray(at, at + w * 4), row * w * 4);
+      }
+      return rows.buffer;
+    };
+    const pixels = image ? createImageBitmap(image, x, y, w, h).catch(copy) : Promise.resolve(copy());
     rects.push({ x, y, w, h, pixels });
-    offset += w * h * 4;
   }
   frames.push(rects);
   presentMs += performance.now() - start;
@@ -316,7 +326,7 @@ function answer(what, value) {
       [e.name, at(e.startTime), at(e.responseStart), at(e.responseEnd), e.transferSize, e.encodedBodySize]);
     return [{ marks, fetched }];
   }
-  const size = 1022 * 760 * 4;
+  const size = FRAME_WIDTH * FRAME_HEIGHT * 4;
   const frame = game.HEAPU8.slice(game._voranka_surface(), game._voranka_surface() + size).buffer;
   return [frame, [frame]];
 }

@@ -1,0 +1,16 @@
+import * as lib from './lib.mjs';
+import { chromium } from 'playwright-core';
+const server = await lib.serve(process.argv[2]);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const context = await browser.newContext({ viewport: { width: 1022, height: 792 } });
+const page = await context.newPage();
+await page.goto('about:blank');
+await lib.sleep(2000);
+await browser.startTracing(page, { path: process.argv[3], categories: ['toplevel', 'blink.worker', 'v8', 'v8.wasm', 'loading', 'devtools.timeline'] });
+await page.goto(server.url);
+await page.waitForFunction(() => window.vorankaFigures && window.vorankaFigures.drawn, null, { timeout: 15000 }).catch(() => {});
+await lib.sleep(300);
+await browser.stopTracing();
+const f = await page.evaluate(() => vorankaFigures.startup());
+console.log(JSON.stringify(f.worker));
+await browser.close(); await server.stop(); process.exit(0);
