@@ -8,7 +8,7 @@ extern "C" {
 // From library.js.
 // The changed rectangles (x, y, w, h each) of the frame the canvas is to show: its pixels as
 // RGBA, SurfaceWidth a row.
-void voranka_web_present(const std::uint8_t* rgba, const std::int32_t* boxes, int count);
+void voranka_web_present(const std::uint8_t* frame, const std::int32_t* boxes, int count);
 void voranka_web_beep();
 }
 

@@ -6,7 +6,7 @@
 // [x] Pacing: the core's FramePacer decides; the worker's setTimeout wakes it when a tick is due.
 //     Active only while the page is visible and has the focus; the page says when that changes.
 // [x] Present: each flip finds what changed since the last frame shown (the common FrameDamage,
-//     which keeps its copy of the frame as RGBA, the canvas's own form); the worker cuts those
+//     which keeps its copy of the frame as RGBA, the canvas's own form); the worker reads those
 //     rectangles out of that copy and posts them to the page, which puts them on its canvas. A
 //     frame like the last one sends nothing.
 // [x] Fitting: the common ZoomedFrameView places the frame in the page's stage, in device pixels,

@@ -734,39 +734,33 @@ test('the page keeps to the game: no context menu, scroll or zoom under it; it i
   });
 });
 
-// The worker cuts each rectangle's ImageBitmap straight out of the module's memory and lets the
-// next tick write there at once: that holds only because the engine copies the pixels when asked.
+// The worker makes each rectangle's ImageBitmap straight from the module's memory, or from its rows
+// gathered in a buffer it reuses, and lets the next tick write there at once: that holds only
+// because the engine copies the pixels when asked.
 test('an ImageBitmap made in a worker keeps the pixels its ImageData had when it was asked for', async () => {
   await visiting(real.url + 'licencie.html', {}, async (visit) => {
-    const pixels = await visit.evaluate(async () => {
+    const pixel = await visit.evaluate(async () => {
       const source = `onmessage = async () => {
         const memory = new Uint8Array(64 + 64 * 64 * 4);
         const view = new Uint8ClampedArray(memory.buffer, 64, 64 * 64 * 4);
         view.fill(200);
-        for (let x = 8; x < 24; ++x) view.set([90, 60, 30, 255], (40 * 64 + x) * 4); // row 40, opaque
-        const image = new ImageData(view, 64, 64);
-        const asked = [createImageBitmap(image), createImageBitmap(image, 8, 40, 16, 16)];
+        const asked = createImageBitmap(new ImageData(view, 64, 64));
         memory.fill(7);
-        const bitmaps = await Promise.all(asked);
-        postMessage(bitmaps, bitmaps);
+        const bitmap = await asked;
+        postMessage(bitmap, [bitmap]);
       };`;
       const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-      const [whole, cut] = await new Promise((resolve) => {
+      const bitmap = await new Promise((resolve) => {
         worker.onmessage = (e) => resolve(e.data);
         worker.postMessage(0);
       });
       const canvas = document.createElement('canvas');
       canvas.width = canvas.height = 64;
       const context = canvas.getContext('2d');
-      context.drawImage(whole, 0, 0);
-      const read = (x, y) => [...context.getImageData(x, y, 1, 1).data];
-      const wholeSeen = read(10, 50);
-      context.clearRect(0, 0, 64, 64);
-      context.drawImage(cut, 0, 0);
-      return { whole: wholeSeen, cut: [read(3, 0), read(3, 1), read(15, 15), [cut.width, cut.height]] };
+      context.drawImage(bitmap, 0, 0);
+      return [...context.getImageData(10, 50, 1, 1).data];
     });
-    assert.deepEqual(pixels.whole, [200, 200, 200, 200]);
-    assert.deepEqual(pixels.cut, [[90, 60, 30, 255], [200, 200, 200, 200], [200, 200, 200, 200], [16, 16]]);
+    assert.deepEqual(pixel, [200, 200, 200, 200]);
   });
 });
 

@@ -163,32 +163,38 @@ const bitmapsWork = (async () => {
 
 // A flip: the rectangles (x, y, w, h each) in which the frame differs from the one before, and
 // where the frame the canvas is to show lies in the module's memory (RGBA, FRAME_WIDTH pixels a
-// row). Each rectangle's ImageBitmap is cut straight out of that memory: the browser copies an
-// ImageData's pixels when it is asked for the bitmap, before the call returns, so the next tick
-// may write there at once (a site test checks this of each engine). Bytes for the page are a
-// copy of the rectangle's rows; so are they should an engine refuse the bitmap, which none does
-// for our frames: made later, they come from a frame as new or newer, and whatever changed there
-// since is sent again after them.
+// row). A rectangle as wide as the frame is read where it lies; the rows of a narrower one are
+// gathered in a buffer kept for the purpose (an engine that cuts a bitmap out of a larger
+// picture may copy all of it first). An ImageBitmap is made straight from those pixels: the
+// browser copies an ImageData's pixels when it is asked for the bitmap, before the call returns,
+// so the next rectangle and the next tick may write there at once (a site test checks this of
+// each engine). Bytes for the page are a copy; so are they should an engine refuse the bitmap,
+// which none does for our frames: made later, they come from a frame as new or newer, and
+// whatever changed there since is sent again after them.
 const FRAME_WIDTH = 1022;
 const FRAME_HEIGHT = 760;
+let gathered = new Uint8ClampedArray(0);
 function present(heap, frame, boxes) {
   const start = performance.now();
-  const whole = (memory) => new Uint8ClampedArray(memory.buffer, memory.byteOffset + frame, FRAME_WIDTH * FRAME_HEIGHT * 4);
-  const image = bitmaps ? new ImageData(whole(heap), FRAME_WIDTH, FRAME_HEIGHT) : null;
   const rects = [];
   for (let i = 0; i < boxes.length; i += 4) {
     const [x, y, w, h] = boxes.subarray(i, i + 4);
-    const copy = () => {
-      const pixels = whole(game.HEAPU8);
-      const rows = new Uint8Array(w * h * 4);
+    const size = w * h * 4;
+    const pixels = (memory) => {
+      const at = memory.byteOffset + frame + (y * FRAME_WIDTH + x) * 4;
+      if (w === FRAME_WIDTH) return new Uint8ClampedArray(memory.buffer, at, size);
+      if (gathered.length < size) gathered = new Uint8ClampedArray(size);
       for (let row = 0; row < h; ++row) {
-        const at = ((y + row) * FRAME_WIDTH + x) * 4;
-        rows.set(pixels.subarray(at, at + w * 4), row * w * 4);
+        const from = at + row * FRAME_WIDTH * 4;
+        gathered.set(new Uint8ClampedArray(memory.buffer, from, w * 4), row * w * 4);
       }
-      return rows.buffer;
+      return gathered.subarray(0, size);
     };
-    const pixels = image ? createImageBitmap(image, x, y, w, h).catch(copy) : Promise.resolve(copy());
-    rects.push({ x, y, w, h, pixels });
+    const copy = () => pixels(game.HEAPU8).slice().buffer;
+    rects.push({
+      x, y, w, h,
+      pixels: bitmaps ? createImageBitmap(new ImageData(pixels(heap), w, h)).catch(copy) : Promise.resolve(copy()),
+    });
   }
   frames.push(rects);
   presentMs += performance.now() - start;
