@@ -23,7 +23,8 @@ int TileBottom(int r) {
 
 // Whether `n` pixels of a frame are those a copy in `layout` keeps.
 bool SameRow(const Pixel* frame, const std::uint32_t* kept, size_t n, FrameDamage::Layout layout) {
-  if (layout == FrameDamage::Layout::Surface) return std::memcmp(frame, kept, n * sizeof(Pixel)) == 0;
+  if (layout == FrameDamage::Layout::Surface)
+    return std::memcmp(frame, kept, n * sizeof(Pixel)) == 0;
   std::uint32_t differs = 0;  // no early way out: a row's worth is short, and this loop is quick
   for (size_t i = 0; i < n; ++i) differs |= RgbaOf(frame[i]) ^ kept[i];
   return differs == 0;
@@ -116,8 +117,8 @@ const std::vector<Rect>& FrameDamage::send(const Pixel* frame, const TileRowsMas
       const int left = TileLeft(c0), right = TileRight(c1 - 1);
       for (int y = top; y < bottom; ++y) {
         const size_t row = static_cast<size_t>(y) * SurfaceWidth;
-        CopyRow(frame + row + left, last_.data() + row + left,
-                static_cast<size_t>(right - left), layout_);
+        CopyRow(frame + row + left, last_.data() + row + left, static_cast<size_t>(right - left),
+                layout_);
       }
       const auto above = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
         return rects_[i].x == left && rects_[i].x + rects_[i].w == right;

@@ -96,7 +96,7 @@ class Backend final : public Host {
   bool toldPaused_ = false;
 
   FrameDamage damage_{FrameDamage::Layout::Rgba};  // the frame the canvas shows
-  std::vector<std::int32_t> boxes_;  // x, y, w, h of each changed rectangle
+  std::vector<std::int32_t> boxes_;                // x, y, w, h of each changed rectangle
 };
 
 }  // namespace voranka::web
