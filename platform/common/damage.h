@@ -27,7 +27,8 @@ namespace voranka {
 
 // A pixel as the bytes R, G, B, 255 (in a little-endian word: 0xffBBGGRR).
 constexpr std::uint32_t RgbaOf(Pixel p) {
-  return 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+  return 0xff000000u | static_cast<std::uint32_t>(BlueOf(p)) << 16 |
+         static_cast<std::uint32_t>(GreenOf(p)) << 8 | static_cast<std::uint32_t>(RedOf(p));
 }
 
 class FrameDamage {
