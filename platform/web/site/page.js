@@ -22,9 +22,6 @@
   const fullscreen = document.getElementById('fullscreen');
 
   const context = canvas.getContext('2d', { alpha: false }); // black until the first frame
-  // The canvas's memory is made (and cleared) at its first drawing: that happens in a moment of
-  // its own while the game loads, not in the same task as the first frame.
-  setTimeout(() => context.fillRect(0, 0, 1, 1));
 
   let boxOpen = false; // the error box is modal
   let active = false; // visible and focused
@@ -175,6 +172,10 @@
     worker.postMessage({ type: 'fit', w, h });
   }
   function place(view) {
+    // The canvas's memory is made (and cleared) at its first drawing: that happens in a moment of
+    // its own once the frame is first placed (the game is made, its files still coming), not in
+    // the first frame's task, nor while the worker starts, which waits for this thread.
+    if (!frameView) setTimeout(() => context.fillRect(0, 0, 1, 1));
     const style = canvas.style;
     style.left = view.x / scale + 'px';
     style.top = view.y / scale + 'px';
