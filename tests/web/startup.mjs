@@ -287,6 +287,11 @@ for (const [engine, { first, second, bytes, alone }] of results) {
   console.log(`  bytes of a first visit (gzip host, the service worker's copies included): median ${median(bytes)}`);
   console.log(`  the pictures and the font alone, fetched at once by a light page of the host: median ${pad(median(alone), 0)} ms ` +
     `(${alone.map((t) => pad(t, 0)).join(', ')})`);
+  // Each first visit against the files alone in the same run, which met about the same load of
+  // the machine.
+  const ratios = drawn(first).map((t, run) => t / alone[run]);
+  console.log(`  first visit / the files alone, run by run: median ${median(ratios).toFixed(2)} ` +
+    `(${ratios.map((r) => r.toFixed(2)).join(', ')})`);
   if (LIMIT && !(Math.min(...drawn(first)) <= LIMIT)) {
     console.log(`  ${engine}: the first frame of every first visit came more than ${LIMIT} ms after navigation`);
     failed = true;
