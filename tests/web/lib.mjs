@@ -7,8 +7,9 @@
 // None of them downloads a browser. Screenshots are decoded here, in the test's own process.
 import { spawn, execFileSync } from 'node:child_process';
 import { once } from 'node:events';
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import pngjs from 'pngjs';
@@ -355,6 +356,99 @@ async function launchChromium() {
       };
     },
     close: () => browser.close(),
+  };
+}
+
+// Debian's chromium driven through its DevTools pipe with nothing but a session on each page (for
+// its size, its address and what the page's script answers): no domain of the protocol enabled,
+// no worker paused until a driver has attached to it, no request reported. For measuring the
+// page's start as a visitor's browser runs it: Playwright's watching of every request and worker
+// makes a first visit a quarter slower on these machines. Visits have the face of the others'
+// (goto, evaluate, nextPage, close), without input.
+export async function launchBareChromium() {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'voranka-chromium-'));
+  // Playwright's switches for a headless chromium without background work, but its extension's.
+  const switches = ['--headless', '--no-sandbox', '--remote-debugging-pipe', '--no-startup-window', `--user-data-dir=${profile}`,
+    '--no-first-run', '--no-default-browser-check', '--disable-field-trial-config', '--disable-background-networking',
+    '--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows', '--disable-back-forward-cache',
+    '--disable-breakpad', '--disable-client-side-phishing-detection', '--disable-component-extensions-with-background-pages',
+    '--disable-component-update', '--disable-default-apps', '--disable-dev-shm-usage', '--disable-extensions',
+    '--disable-features=AvoidUnnecessaryBeforeUnloadCheckSync,BoundaryEventDispatchTracksNodeRemoval,' +
+      'DestroyProfileOnBrowserClose,DialMediaRouteProvider,GlobalMediaControls,HttpsUpgrades,LensOverlay,MediaRouter,' +
+      'PaintHolding,ThirdPartyStoragePartitioning,Translate,AutoDeElevate,RenderDocument,OptimizationHints',
+    '--allow-pre-commit-input', '--disable-hang-monitor', '--disable-ipc-flooding-protection', '--disable-popup-blocking',
+    '--disable-prompt-on-repost', '--disable-renderer-backgrounding', '--force-color-profile=srgb', '--metrics-recording-only',
+    '--password-store=basic', '--use-mock-keychain', '--no-service-autorun', '--disable-search-engine-choice-screen',
+    '--disable-infobars', '--disable-sync', '--enable-unsafe-swiftshader', '--hide-scrollbars', '--mute-audio',
+    '--autoplay-policy=no-user-gesture-required'];
+  const chromium = spawn(process.env.CHROMIUM || '/usr/bin/chromium', switches, {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  // The protocol's messages, each ended by a NUL, in on fd 4 and out on fd 3.
+  const waiting = new Map();
+  let last = 0;
+  let buffered = '';
+  chromium.stdio[4].setEncoding('utf8');
+  chromium.stdio[4].on('data', (chunk) => {
+    buffered += chunk;
+    let end;
+    while ((end = buffered.indexOf('\0')) >= 0) {
+      const message = JSON.parse(buffered.slice(0, end));
+      buffered = buffered.slice(end + 1);
+      const answer = waiting.get(message.id);
+      if (!answer) continue;
+      waiting.delete(message.id);
+      if (message.error) answer.reject(new Error(`${answer.method}: ${message.error.message}`));
+      else answer.resolve(message.result);
+    }
+  });
+  const gone = new Promise((resolve) => chromium.on('exit', resolve));
+  gone.then(() => {
+    for (const answer of waiting.values()) answer.reject(new Error(`chromium ended during ${answer.method}`));
+  });
+  const send = (method, params = {}, sessionId = undefined) =>
+    new Promise((resolve, reject) => {
+      waiting.set(++last, { resolve, reject, method });
+      chromium.stdio[3].write(JSON.stringify({ id: last, method, params, sessionId }) + '\0');
+    });
+  await send('Browser.getVersion');
+  return {
+    async visit(url, { width = 1022, height = 760 + BAR } = {}) {
+      const { browserContextId } = await send('Target.createBrowserContext');
+      const open = async () => {
+        const { targetId } = await send('Target.createTarget', { url: 'about:blank', browserContextId });
+        const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+        await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false }, sessionId);
+        return { targetId, sessionId };
+      };
+      let page = await open();
+      const goto = (address) => send('Page.navigate', { url: address }, page.sessionId);
+      await goto(url);
+      return {
+        engine: 'chromium',
+        goto,
+        // The page's answer to fn(arg), awaited, as JSON.
+        async evaluate(fn, arg) {
+          const expression = `(${fn})(${arg === undefined ? '' : JSON.stringify(arg)})`;
+          const { result, exceptionDetails } = await send('Runtime.evaluate',
+            { expression, awaitPromise: true, returnByValue: true }, page.sessionId);
+          if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+          return result.value;
+        },
+        async nextPage() {
+          const next = await open();
+          await send('Target.closeTarget', { targetId: page.targetId });
+          page = next;
+        },
+        close: () => send('Target.disposeBrowserContext', { browserContextId }),
+      };
+    },
+    async close() {
+      await send('Browser.close').catch(() => {});
+      await Promise.race([gone, sleep(5000)]);
+      chromium.kill();
+      rmSync(profile, { recursive: true, force: true });
+    },
   };
 }
 

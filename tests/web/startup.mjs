@@ -4,6 +4,10 @@
 // median time of each step of the start, from navigation, on the page's clock, and the bytes of a
 // first visit:
 //   node startup.mjs SITE [SITE...] [--runs=N] [--engines=chromium,firefox,webkit] [--limit=MS]
+// chromium runs as a visitor's would, with no driver watching its requests and workers: a session
+// on the page only asks it every 50 ms whether its first frame is drawn, and then reads the page's
+// own records. chromium+playwright is the same browser as the site's tests drive it, to see what
+// that watching costs. Firefox and WebKit run under their tests' drivers.
 // With more than one site (two builds to compare), their visits take turns, run by run, so that
 // each meets the same load of the machine.
 // A measurement, not a test of speed: it fails (exit status 1) only when even the fastest of the
@@ -236,7 +240,7 @@ try {
   for (const engine of ENGINES) {
     const into = sites.map(() => ({ first: [], second: [], bytes: [], alone: [] }));
     try {
-      const browser = await lib.launch(engine);
+      const browser = engine === 'chromium' ? await lib.launchBareChromium() : await lib.launch(engine.replace(/\+playwright$/, ''));
       try {
         for (let run = 0; run < RUNS; run++)
           for (const [i, server] of servers.entries()) {
