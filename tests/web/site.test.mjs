@@ -577,7 +577,7 @@ test('with the host out of reach, a second visit plays; nothing is stored but th
   });
 });
 
-test('a first visit\'s service worker keeps the pictures and the font the game fetched, asking the host for none again', async () => {
+test('a first visit\'s service worker keeps the pictures, the font and the module\'s code the game fetched, asking the host for none again', async () => {
   const host = await serve(site);
   await visiting(host.url, {}, async (visit) => {
     await lib.firstFrame(visit);
@@ -585,6 +585,11 @@ test('a first visit\'s service worker keeps the pictures and the font the game f
     const files = host.log.map(([, , name]) => name).filter((name) => /^\/(obr|fonts)\//.test(name));
     assert.equal(files.length, 36, `the pictures and the font asked for: ${files.sort().join(' ')}`);
     assert.equal(new Set(files).size, 36, 'each once');
+    assert.equal(host.log.filter(([, , name]) => name === '/voranka.wasm').length, 1, 'the module\'s code asked for once');
+    files.push('/voranka.wasm');
+    assert.equal(await visit.evaluate(async () =>
+      (await (await caches.open((await caches.keys())[0])).match('voranka.wasm')).headers.get('Content-Type')),
+    'application/wasm', 'the code kept as WebAssembly, which compiles as it streams');
     assert.deepEqual(await visit.evaluate(async () => (await caches.keys()).length), 1, 'the files handed over are not kept twice');
     // The service worker's copies are the host's files, byte for byte.
     const differ = await visit.evaluate(async (names) => {

@@ -53,11 +53,13 @@ const cached = (name) =>
   self.caches ? caches.match(name, { cacheName: CACHE }).catch(() => undefined) : Promise.resolve(undefined);
 
 // A first visit where the service worker can keep the site (a secure context) fetches the files
-// past the browser's HTTP cache: storing 36 answers there adds a fifth to the time they take
-// (more in Firefox), while the game waits for them. The service worker would fetch them all
-// again when it keeps the site; so once the game is up, the worker hands it what it fetched in a
-// cache of its own (STAGE), which the service worker's install takes the files from and removes.
-// Elsewhere (no service worker to keep them) the HTTP cache keeps them for the next visit.
+// and the module's code past the browser's HTTP cache: storing 36 answers there adds a fifth to
+// the time they take (more in Firefox), while the game waits for them, and Firefox holds a request
+// that may be stored back until its cache has opened (the code came a tenth of a second after
+// the files). The service worker would fetch them all again when it keeps the site; so once the
+// game is up, the worker hands it what it fetched in a cache of its own (STAGE), which the service
+// worker's install takes the files from and removes. Elsewhere (no service worker to keep them)
+// the HTTP cache keeps them for the next visit.
 const STAGE = CACHE + '-fetched';
 let fetched = !kept && self.caches ? new Map() : null; // name -> bytes, until they are handed over
 let handing = false;
@@ -90,11 +92,17 @@ async function handOver() {
   const files = fetched;
   fetched = null;
   try {
-    if (files && files.size && !(await caches.has(CACHE))) {
+    if (files && !(await caches.has(CACHE))) {
       const stage = await caches.open(STAGE);
+      const put = (name, bytes, headers) =>
+        stage.put(name, new Response(bytes, { headers: { 'Content-Location': name, ...headers } }));
       // One at a time, so that the game's ticks go on between them.
-      for (const [name, bytes] of files)
-        await stage.put(name, new Response(bytes, { headers: { 'Content-Location': name } }));
+      for (const [name, bytes] of files) await put(name, bytes);
+      // The module's code as the host sent it: the answer's own body, which compiling (from a
+      // copy of it) left unread; its type lets a second visit compile it as it streams.
+      const response = await code;
+      if (response.ok && !response.bodyUsed)
+        await put('voranka.wasm', await response.arrayBuffer(), { 'Content-Type': 'application/wasm' });
     }
   } catch (e) {
     // the service worker fetches what it does not find
@@ -109,7 +117,7 @@ async function handOver() {
 // (from a host that does not call it WebAssembly, once it is all there), and the loader only
 // makes the compiled module's instance. A kept visit looks the code up in the cache on its own, so
 // that its compile does not wait for all the files to be read; any other visit asks for it at once.
-const fetchCode = () => fetch('voranka.wasm', { credentials: 'same-origin' });
+const fetchCode = () => fetch('voranka.wasm', { credentials: 'same-origin', cache: fetched ? 'no-store' : 'default' });
 const code = kept ? cached('voranka.wasm').then((copy) => copy || fetchCode()) : fetchCode();
 const whole = () => code.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
 const compiled = WebAssembly.compileStreaming
