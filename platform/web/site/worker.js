@@ -52,14 +52,14 @@ const fromCache = async (name) => (await keptFiles).get(new URL(name, location.h
 const cached = (name) =>
   self.caches ? caches.match(name, { cacheName: CACHE }).catch(() => undefined) : Promise.resolve(undefined);
 
-// A first visit where the service worker can keep the site (a secure context) fetches the files
-// and the module's code past the browser's HTTP cache: storing 36 answers there adds a fifth to
-// the time they take (more in Firefox), while the game waits for them, and Firefox holds a request
-// that may be stored back until its cache has opened (the code came a tenth of a second after
-// the files). The service worker would fetch them all again when it keeps the site; so once the
-// game is up, the worker hands it what it fetched in a cache of its own (STAGE), which the service
-// worker's install takes the files from and removes. Elsewhere (no service worker to keep them)
-// the HTTP cache keeps them for the next visit.
+// A first visit where the service worker can keep the site (a secure context) fetches the files and
+// the module's code past the browser's HTTP cache: storing 36 answers there adds a fifth to the
+// time they take (more in Firefox), while the game waits for them, and Firefox answered the code's
+// request, which it might store, only after all the files' (a tenth of a second later than past its
+// cache). The service worker would fetch them all again when it keeps the site; so once the game is
+// up, the worker hands it what it fetched in a cache of its own (STAGE), which the service worker's
+// install takes the files from and removes. Elsewhere (no service worker to keep them) the HTTP
+// cache keeps them for the next visit.
 const STAGE = CACHE + '-fetched';
 let fetched = !kept && self.caches ? new Map() : null; // name -> bytes, until they are handed over
 let handing = false;
