@@ -7,7 +7,8 @@
 // chromium runs as a visitor's would, with no driver watching its requests and workers: a session
 // on the page only asks it every 50 ms whether its first frame is drawn, and then reads the page's
 // own records. chromium+playwright is the same browser as the site's tests drive it, to see what
-// that watching costs. Firefox and WebKit run under their tests' drivers.
+// that watching costs. Firefox and WebKit run under their tests' drivers, which are not told of
+// requests either (puppeteer's BiDi is asked for none; WebDriver classic has none).
 // With more than one site (two builds to compare), their visits take turns, run by run, so that
 // each meets the same load of the machine.
 // A measurement, not a test of speed: it fails (exit status 1) only when even the fastest of the
