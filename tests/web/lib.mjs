@@ -460,7 +460,7 @@ async function launchFirefox() {
     headless: true,
     // Not told of every request: no test reads them here (the driver does not see the workers'),
     // and reporting them took Firefox's main process twice the time during a start, which made a
-    // first visit a third slower.
+    // first visit a quarter to a half slower.
     networkEnabled: false,
     // Sound may start without a press, as in the other engines' tests; on a machine without a
     // sound device, Firefox's stand-in for one lets WebAudio run.
