@@ -427,13 +427,19 @@ export async function launchBareChromium() {
       return {
         engine: 'chromium',
         goto,
-        // The page's answer to fn(arg), awaited, as JSON.
+        // The page's answer to fn(arg), awaited, as JSON. Asked again when the page's script went
+        // away under the question (a navigation that was just committing).
         async evaluate(fn, arg) {
           const expression = `(${fn})(${arg === undefined ? '' : JSON.stringify(arg)})`;
-          const { result, exceptionDetails } = await send('Runtime.evaluate',
-            { expression, awaitPromise: true, returnByValue: true }, page.sessionId);
-          if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
-          return result.value;
+          const ask = () => send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true }, page.sessionId);
+          const answer = await ask().catch(async (error) => {
+            if (!/context/i.test(error.message)) throw error;
+            await sleep(50);
+            return ask();
+          });
+          if (answer.exceptionDetails)
+            throw new Error(answer.exceptionDetails.exception?.description ?? answer.exceptionDetails.text);
+          return answer.result.value;
         },
         async nextPage() {
           const next = await open();
