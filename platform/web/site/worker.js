@@ -55,11 +55,11 @@ const cached = (name) =>
 // A first visit where the service worker can keep the site (a secure context) fetches the files and
 // the module's code past the browser's HTTP cache: storing 36 answers there adds a fifth to the
 // time they take (more in Firefox), while the game waits for them, and Firefox answered the code's
-// request, which it might store, only after all the files' (a tenth of a second later than past its
-// cache). The service worker would fetch them all again when it keeps the site; so once the game is
-// up, the worker hands it what it fetched in a cache of its own (STAGE), which the service worker's
-// install takes the files from and removes. Elsewhere (no service worker to keep them) the HTTP
-// cache keeps them for the next visit.
+// request, which it might store, 80 to 120 ms after it was made, behind most of the files (past its
+// cache, in under 30 ms). The service worker would fetch them all again when it keeps the site; so
+// once the game is up, the worker hands it what it fetched in a cache of its own (STAGE), which the
+// service worker's install takes the files from and removes. Elsewhere (no service worker to keep
+// them) the HTTP cache keeps them for the next visit.
 const STAGE = CACHE + '-fetched';
 let fetched = !kept && self.caches ? new Map() : null; // name -> bytes, until they are handed over
 let handing = false;
