@@ -277,11 +277,16 @@ function actionInput(perform) {
   };
 }
 
+// Debian's chromium, and the switches both of its drivers give it: no sandbox (these machines run
+// as root), and sound without a press, as in the other engines.
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const CHROMIUM_SWITCHES = ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'];
+
 async function launchChromium() {
   const { chromium } = await import('playwright-core');
   const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+    executablePath: CHROMIUM,
+    args: CHROMIUM_SWITCHES,
   });
   return {
     async visit(url, { width = 1022, height = 760 + BAR, touch = false, scale = 1, countTones = false, requests = null } = {}) {
@@ -368,7 +373,7 @@ async function launchChromium() {
 export async function launchBareChromium() {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'voranka-chromium-'));
   // Playwright's switches for a headless chromium without background work, but its extension's.
-  const switches = ['--headless', '--no-sandbox', '--remote-debugging-pipe', '--no-startup-window', `--user-data-dir=${profile}`,
+  const switches = [...CHROMIUM_SWITCHES, '--headless', '--remote-debugging-pipe', '--no-startup-window', `--user-data-dir=${profile}`,
     '--no-first-run', '--no-default-browser-check', '--disable-field-trial-config', '--disable-background-networking',
     '--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows', '--disable-back-forward-cache',
     '--disable-breakpad', '--disable-client-side-phishing-detection', '--disable-component-extensions-with-background-pages',
@@ -379,9 +384,8 @@ export async function launchBareChromium() {
     '--allow-pre-commit-input', '--disable-hang-monitor', '--disable-ipc-flooding-protection', '--disable-popup-blocking',
     '--disable-prompt-on-repost', '--disable-renderer-backgrounding', '--force-color-profile=srgb', '--metrics-recording-only',
     '--password-store=basic', '--use-mock-keychain', '--no-service-autorun', '--disable-search-engine-choice-screen',
-    '--disable-infobars', '--disable-sync', '--enable-unsafe-swiftshader', '--hide-scrollbars', '--mute-audio',
-    '--autoplay-policy=no-user-gesture-required'];
-  const chromium = spawn(process.env.CHROMIUM || '/usr/bin/chromium', switches, {
+    '--disable-infobars', '--disable-sync', '--enable-unsafe-swiftshader', '--hide-scrollbars', '--mute-audio'];
+  const chromium = spawn(CHROMIUM, switches, {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'],
   });
   // The protocol's messages, each ended by a NUL, in on fd 4 and out on fd 3.
