@@ -2,6 +2,7 @@
 # Builds every artifact of a release into dist/, each carrying the version of CMakeLists.txt:
 #   voranka_VERSION_amd64.deb           the Debian package (tools/package.sh)
 #   voranka-VERSION-windows-x64.zip     the portable Windows program (tools/windows.sh)
+#   voranka-VERSION-x64.msi             the same files in a Windows Installer package, for schools
 #   voranka-VERSION-web.zip             the web site, build-web/site/, for any static web host
 #   SHA256SUMS                          the digest of each
 # Installs what is missing first. The zips are dated the last commit, so the same sources make the
@@ -25,6 +26,7 @@ tools/package.sh
 echo "== Windows"
 voranka_windows_build build-win build -DVORANKA_WERROR=ON -DVORANKA_TESTS=OFF
 voranka_windows_zip build-win "dist/voranka-$version-windows-x64.zip"
+voranka_windows_msi build-win "dist/voranka-$version-x64.msi"
 
 echo "== Web site"
 voranka_web_build build-web -DVORANKA_WERROR=ON -DVORANKA_TESTS=OFF
@@ -35,7 +37,8 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 find build-web/site -type f -exec touch -d "@$stamp" {} +
 (cd build-web/site && find . -type f | sed 's|^\./||' | LC_ALL=C sort | TZ=UTC zip -X -D -9 -q "$web" -@)
 
-artifacts=("voranka_${version}_amd64.deb" "voranka-$version-windows-x64.zip" "voranka-$version-web.zip")
+artifacts=("voranka_${version}_amd64.deb" "voranka-$version-windows-x64.zip" "voranka-$version-x64.msi"
+  "voranka-$version-web.zip")
 (cd dist && sha256sum "${artifacts[@]}" >SHA256SUMS)
 echo "Release $version in dist/:"
 (cd dist && ls -l "${artifacts[@]}" SHA256SUMS)

@@ -11,9 +11,10 @@ VORANKA_BUILD_PACKAGES=(
 # desktop build's generator).
 VORANKA_WEB_PACKAGES=(emscripten)
 # What the Windows version adds: Debian's mingw-w64 cross compiler (its posix threading variant),
-# zip for the portable folder, and for running and testing it, Wine (64-bit only) and icoutils,
-# which reads the program's icon and version information. Wine's Tahoma Bold comes with fonts-wine.
-VORANKA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix zip wine64 icoutils)
+# zip for the portable folder, wixl and msitools for the Windows Installer package, and for running
+# and testing it, Wine (64-bit only) and icoutils, which reads the program's icon and version
+# information. Wine's Tahoma Bold comes with fonts-wine.
+VORANKA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix zip wixl msitools wine64 icoutils)
 # A real X display to drive, and screenshots to read.
 VORANKA_WINDOW_PACKAGES=(xvfb xdotool imagemagick openbox x11-utils)
 # What the fuzzers, the soak and the valgrind run add: clang with its sanitizer and fuzzer

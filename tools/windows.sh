@@ -104,3 +104,49 @@ voranka_windows_zip() {
     TZ=UTC zip -X -D -9 -q "$zip" -@)
   echo "Built: $zip ($(du -k "$zip" | cut -f1) KiB)"
 }
+
+# Puts the Windows Installer package together, for schools that deploy the game to many PCs:
+# voranka_windows_msi BUILD MSI [VERSION [FOLDER]]. It holds every file of the zip's staged folder
+# (BUILD/zip, left by voranka_windows_zip), so whatever the zip gains the package gains too;
+# platform/win32/voranka.wxs says the rest. VERSION (the project's when not given) and FOLDER (in
+# place of BUILD/zip) are for a test's package of another version. Built by Debian's wixl, then
+# mended with msibuild where wixl 0.101 falls short.
+voranka_windows_msi() {
+  local build msi version=${3:-$(voranka_version)} files work product
+  build=$(realpath "$1")
+  msi=$(realpath -m "$2")
+  files=$(realpath "${4:-$build/zip}")
+  [ -f "$files/voranka.exe" ] || { echo "No staged program in $files" >&2; return 1; }
+  work=$(mktemp -d /tmp/voranka-msi.XXXXXX)
+  rm -f "$msi"
+  mkdir -p "$(dirname "$msi")"
+  # One component for each file of the staged folder, keyed by the file (wixl-heat).
+  (cd "$files" && find . -type f | LC_ALL=C sort) |
+    wixl-heat --var var.SourceDir --directory-ref INSTALLDIR --component-group Files -p ./ --win64 \
+      >"$work/files.wxs"
+  # The same version keeps the same product code, so that a package rebuilt from the same
+  # sources is the same product and never a second entry in Apps & features.
+  product=$(python3 -c 'import sys, uuid
+print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), "VORANKA " + sys.argv[2])).upper())' \
+    "$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' platform/win32/voranka.wxs)" "$version")
+  # wixl writes the strings in the Windows code page of WINDOWS_LANGUAGE (without one, in 1252,
+  # which lacks Slovak's č and ť: wixl then crashes), yet marks the tables with no code page, and it
+  # ignores the package's languages. msibuild reads and writes them the same way.
+  local wxs=$PWD/platform/win32/voranka.wxs
+  # wixl takes no absolute path for a file it packs: they are given from the root, where it runs.
+  (cd / && WINDOWS_LANGUAGE=sk wixl -a x64 -D Version="$version" -D ProductCode="$product" \
+    -D SourceDir="${files#/}" -D Icon="${build#/}/platform/win32/voranka.ico" -D Win64=yes \
+    -o "$msi" "$wxs" "$work/files.wxs")
+  # The tables' code page, and the desktop feature's condition, which wixl does not take: the
+  # feature is above the install level, and comes down to it with PLOCHA=1, or in an upgrade
+  # without PLOCHA where the version before had it. (A feature set to level 0 instead would be
+  # left out of an uninstall too.)
+  printf '%b\r\n' '' '' '1250\t_ForceCodepage' >"$work/_ForceCodepage.idt"
+  printf '%b\r\n' 'Feature_\tLevel\tCondition' 's38\ti2\tS255' 'Condition\tFeature_\tLevel' \
+    'Desktop\t1\tPLOCHA="1" OR (NOT PLOCHA AND DESKTOP_BEFORE="1")' >"$work/Condition.idt"
+  WINDOWS_LANGUAGE=sk msibuild "$msi" -i "$work/_ForceCodepage.idt" -i "$work/Condition.idt"
+  msibuild "$msi" -s "VORANKA $version" "The VORANKA developers" "x64;1051" \
+    "$(msiinfo suminfo "$msi" | sed -n 's/^Revision number (UUID): //p')"
+  rm -rf "$work"
+  echo "Built: $msi ($(du -k "$msi" | cut -f1) KiB)"
+}
