@@ -19,11 +19,23 @@ fail() {
 }
 
 echo "== Windows build"
-zip=$PWD/dist/voranka-$(voranka_version)-windows-x64.zip
+version=$(voranka_version)
+zip=$PWD/dist/voranka-$version-windows-x64.zip
+msi=$PWD/dist/voranka-$version-x64.msi
+# A package of a version below the project's, which the real-window test upgrades.
+old_version=0.9.0
+old_msi=$PWD/build-win/voranka-$old_version-x64.msi
 voranka_windows_build build-win "$native" -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON \
-  -DVORANKA_ZIP="$zip"
+  -DVORANKA_ZIP="$zip" -DVORANKA_MSI="$msi" -DVORANKA_MSI_OLD="$old_msi"
 voranka_make_pictures "$native"
 voranka_windows_zip build-win "$zip"
+voranka_windows_msi build-win "$msi"
+# The older package's files differ: a CITAJMA.txt of its version and a file the newer one lacks.
+rm -rf build-win/zip-old
+cp -a build-win/zip build-win/zip-old
+sed -i "s/VORANKA $version /VORANKA $old_version /" build-win/zip-old/CITAJMA.txt
+echo "Len v starsej verzii." >build-win/zip-old/stara-verzia.txt
+voranka_windows_msi build-win "$old_msi" "$old_version" build-win/zip-old
 
 echo "== The program: what it imports, its icon and its version"
 exe=build-win/voranka.exe
@@ -85,6 +97,89 @@ cmd="$work/zip/VORANKA - pristupny rezim.cmd"
 [ "$(grep -c $'\r$' "$cmd")" = "$(wc -l <"$cmd")" ] || fail "the command file has lines without CR LF"
 grep -q '^start "" voranka.exe --pristupne' "$cmd" || fail "the command file does not start the accessible mode"
 echo "the zip: $(echo "$held" | wc -l) files, $(du -k "$zip" | cut -f1) KiB"
+
+echo "== The Windows Installer package: its tables"
+# The package holds the zip's files, byte for byte, and nothing else.
+msiextract -C "$work/extracted" "$msi" >/dev/null || fail "msiextract cannot read $msi"
+diff -r "$work/zip" "$work/extracted/VORANKA" >&2 || fail "the package's files are not the zip's"
+# Each table as text, its binary cells as files below its own folder, which msidump writes where
+# it runs.
+mkdir -p "$work/tables" "$work/old"
+(cd "$work/tables" && msidump -t "$msi" >/dev/null) && (cd "$work/old" && msidump -t "$old_msi" >/dev/null) ||
+  fail "msidump cannot read the packages"
+cmp -s "$work/tables/Icon/Icon.voranka.ico" build-win/platform/win32/voranka.ico ||
+  fail "the package's icon is not the program's"
+python3 - "$work/tables" "$work/old" "$version" <<'EOF' || fail "the package's tables are wrong"
+import sys
+
+new, old, version = sys.argv[1:]
+faults = []
+
+
+def table(folder, name):
+    lines = open(f"{folder}/{name}.idt", encoding="utf-8").read().splitlines()
+    columns = lines[0].split("\t")
+    return [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
+
+
+def check(good, fault):
+    if not good:
+        faults.append(fault)
+
+
+properties = {row["Property"]: row["Value"] for row in table(new, "Property")}
+before = {row["Property"]: row["Value"] for row in table(old, "Property")}
+check(properties.get("ALLUSERS") == "1", "ALLUSERS is not 1: not installed for every user")
+check(properties.get("INSTALLLEVEL", "1") == "1", "the install level is not 1")
+check(properties["ProductVersion"] == version, f"the version is {properties['ProductVersion']}")
+check(properties["UpgradeCode"] == before["UpgradeCode"], "the UpgradeCode changes with the version")
+check(properties["ProductCode"] != before["ProductCode"], "two versions share one ProductCode")
+summary = {row["PropertyId"]: row["Value"] for row in table(new, "_SummaryInformation")}
+check(summary["7"] == "x64;1051", "the package is not for 64-bit Windows in Slovak")
+check("1250\t_ForceCodepage" in open(f"{new}/_ForceCodepage.idt").read(),
+      "the tables have no code page for their Slovak texts")
+newer = [row for row in table(new, "LaunchCondition") if "WIX_DOWNGRADE_DETECTED" in row["Condition"]]
+check(newer and newer[0]["Description"].startswith("Na tomto počítači je už novšia verzia hry VORANKA."),
+      "no Slovak message refuses an older version over a newer one")
+
+# Every file its own component, keyed by it, 64-bit, in the feature that is always installed.
+features = {row["Feature"]: row for row in table(new, "Feature")}
+feature_of = {row["Component_"]: row["Feature_"] for row in table(new, "FeatureComponents")}
+components = {row["Component"]: row for row in table(new, "Component")}
+for file in table(new, "File"):
+    component = components[file["Component_"]]
+    check(component["KeyPath"] == file["File"], f"{file['FileName']} is not its component's key")
+    check(features[feature_of[file["Component_"]]]["Level"] == "1", f"{file['FileName']} is not always installed")
+for name, component in components.items():
+    check(int(component["Attributes"]) & 0x100, f"the component {name} is not 64-bit")
+check(len(table(new, "File")) == len({file["Component_"] for file in table(new, "File")}),
+      "a component holds more than one file")
+directories = {row["Directory"]: row for row in table(new, "Directory")}
+check((directories["INSTALLDIR"]["Directory_Parent"], directories["INSTALLDIR"]["DefaultDir"]) ==
+      ("ProgramFiles64Folder", "VORANKA"), "the folder is not Program Files\\VORANKA")
+
+# The shortcuts: the game and its accessible mode in the Start menu, the game on the desktop, each
+# with its icon; the desktop's in a feature above the install level that PLOCHA=1 brings down.
+shortcuts = sorted((row["Directory_"], row["Name"], row["Target"], row["Arguments"], row["Icon_"], row["WkDir"])
+                   for row in table(new, "Shortcut"))
+game = ("[INSTALLDIR]voranka.exe", "", "voranka.ico", "INSTALLDIR")
+expected = sorted([("ProgramMenuFolder", "VORANKA") + game, ("DesktopFolder", "VORANKA") + game,
+                   ("ProgramMenuFolder", "VORANKA – Prístupný režim", game[0], "--pristupne") + game[2:]])
+check(shortcuts == expected, f"the shortcuts are {shortcuts}")
+for row in table(new, "Shortcut"):
+    feature = feature_of[row["Component_"]]
+    if row["Directory_"] == "DesktopFolder":
+        conditions = [(c["Level"], c["Condition"]) for c in table(new, "Condition") if c["Feature_"] == feature]
+        check(int(features[feature]["Level"]) > 1 and len(conditions) == 1 and conditions[0][0] == "1"
+              and 'PLOCHA="1"' in conditions[0][1], f"the desktop icon's feature is {features[feature]}, {conditions}")
+    else:
+        check(features[feature]["Level"] == "1", f"the Start menu's {row['Name']} is not always installed")
+
+for fault in faults:
+    print("the package:", fault, file=sys.stderr)
+sys.exit(1 if faults else 0)
+EOF
+echo "the package: $(find "$work/extracted" -type f | wc -l) files, $(du -k "$msi" | cut -f1) KiB, tables: $(msiinfo tables "$msi" | LC_ALL=C sort | tr '\n' ' ')"
 
 echo "== Unit tests and real-window tests under Wine"
 voranka_wine_prefix build-win/wine

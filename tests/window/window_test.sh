@@ -1167,19 +1167,27 @@ case_elsewhere() {
   note "elsewhere: pictures read beside the program, the working directory's first, the folder named in the error"
 }
 
-# prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file
-# under drive_c with its size and time. Left out is what Wine itself renews in every session, the
-# same for any program: the times it stamps on keys, its list of the host's fonts and its
-# display driver's keys.
+# prefix_state: what Wine's prefix holds, once Wine has saved it: its registry and every file and
+# folder under drive_c (f or d) with its size and time. Left out is what Wine itself renews in
+# every session, the same for any program: the times it stamps on keys, its list of the host's
+# fonts and its display driver's keys, the monitors' among them (their size is the display's that
+# Wine last ran on).
 prefix_state() {
   "$(dirname "$VORANKA_WINE")/wineserver" -w
   local file
   for file in "$WINEPREFIX"/*.reg; do
     echo "== $(basename "$file")"
-    awk '/^\[/ { skip = /Fonts|Control\\\\Class\\\\|Control\\\\Video|DEVICEMAP\\\\VIDEO/ }
+    awk '/^\[/ { skip = /Fonts|Control\\\\Class\\\\|Control\\\\Video|DEVICEMAP\\\\VIDEO|Enum\\\\DISPLAY\\\\/ }
          !skip && !/^#time=/ { sub(/\] [0-9]+$/, "]"); print }' "$file"
   done
-  (cd "$WINEPREFIX" && find drive_c -printf '%p %s %T@\n' | LC_ALL=C sort)
+  (cd "$WINEPREFIX" && find drive_c -printf '%y %p %s %T@\n' | LC_ALL=C sort)
+}
+
+# shows_picture FILE: a fresh snap shows the picture FILE in the client area, pixel for pixel.
+shows_picture() {
+  snap
+  convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/client.png"
+  [ "$(compare -metric AE "$WORK/client.png" "$1" null: 2>&1)" = 0 ]
 }
 
 # The portable zip (VORANKA_ZIP) unpacked into a folder whose path has Slovak letters and started
@@ -1200,12 +1208,7 @@ case_portable() {
   start_game "$folder"
   # The menu: its background is the picture of obr\0.bmp, pixel for pixel.
   point 100 100
-  shows_picture() {
-    snap
-    convert "$WORK/s.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage "$WORK/client.png"
-    [ "$(compare -metric AE "$WORK/client.png" "$folder/obr/$1" null: 2>&1)" = 0 ]
-  }
-  poll 5 shows_picture 0.bmp || fail "the menu does not show"
+  poll 5 shows_picture "$folder/obr/0.bmp" || fail "the menu does not show"
   # The memory game: the table's corner is the picture of obr\3.bmp.
   point 500 300
   click
@@ -1236,7 +1239,7 @@ case_portable() {
   xdotool windowactivate "$WIN" 2>/dev/null
   poll 5 focused || fail "the window did not get the focus"
   point 700 100
-  poll 5 shows_picture 0.bmp || fail "the menu does not show in the accessible mode"
+  poll 5 shows_picture "$folder/obr/0.bmp" || fail "the menu does not show in the accessible mode"
   local lit
   lit=$(convert "$folder/obr/2.bmp" -format '%[hex:p{515,345}]' info:)
   keys Tab
@@ -1244,6 +1247,151 @@ case_portable() {
   "$TOOL" close "$WIN"
   poll 10 eval '[ -z "$(named VORANKA)" ]' || fail "the game started by the command file did not end"
   note "portable: unpacked into '$folder', the menu shown, nothing written anywhere; the command file starts the accessible mode"
+}
+
+# installed_state: prefix_state less what installing and removing any package changes: the times
+# of folders whose entries came and went, Windows Installer's own folder of cached packages, and
+# its own keys that hold every product's entries (left empty once the last product is gone).
+installed_state() {
+  prefix_state | sed -E 's/^(d .*) [0-9]+ [0-9.]+$/\1/' | awk '
+    held != "" { if ($0 == "") { held = ""; next } print held; held = "" }
+    /^\[Software\\\\Classes\\\\Installer\\\\(Features|Products|UpgradeCodes)\]$/ ||
+    /^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Installer\\\\(UpgradeCodes|UserData\\\\S-1-5-18\\\\(Components|Products))\]$/ {
+      held = $0; next }
+    $0 != "d drive_c/windows/Installer" { print }'
+}
+
+# msiexec ARGUMENTS...: Windows Installer under Wine, its words kept in $WORK/msiexec.out. Its exit
+# code reaches Linux cut to 8 bits: Windows' 1603 (the install failed) is 67.
+msiexec() { "$VORANKA_WINE" msiexec "$@" >>"$WORK/msiexec.out" 2>&1; }
+
+# apps_entries: Apps & features' entries that name VORANKA, each as its name, version and maker.
+apps_entries() {
+  "$VORANKA_WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | awk -F '    ' '
+      function entry() { if (name == "VORANKA") print name " " version " " maker; name = version = maker = "" }
+      /^HKEY/ { entry() }
+      $2 == "DisplayName" { name = $4 }
+      $2 == "DisplayVersion" { version = $4 }
+      $2 == "Publisher" { maker = $4 }
+      END { entry() }'
+}
+
+# shortcut FILE: what a shell link holds, a line each: its target's path, its working folder, its
+# arguments and its icon (an empty line for what it has not).
+shortcut() {
+  python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+flags = struct.unpack_from("<I", data, 20)[0]
+at = 76
+if flags & 0x1:  # the target as shell items
+    at += 2 + struct.unpack_from("<H", data, at)[0]
+target = ""
+if flags & 0x2:  # where the target lies, with its local path
+    base = at + struct.unpack_from("<I", data, at + 16)[0]
+    target = data[base:data.index(b"\0", base)].decode("latin-1")
+    at += struct.unpack_from("<I", data, at)[0]
+strings = {}
+for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
+    if flags & bit:
+        count = struct.unpack_from("<H", data, at)[0]
+        strings[name] = data[at + 2:at + 2 + 2 * count].decode("utf-16-le")
+        at += 2 + 2 * count
+print(target)
+for name in ("folder", "arguments", "icon"):
+    print(strings.get(name, ""))' "$1"
+}
+
+# starts_game LINK ARGUMENTS: the shortcut starts voranka.exe in Program Files\VORANKA, in that
+# folder, with those arguments, and shows the game's icon.
+starts_game() {
+  [ -f "$1" ] || fail "no shortcut $1"
+  local lines
+  mapfile -t lines < <(shortcut "$1")
+  [ "${lines[0]}|${lines[1]}|${lines[2]}" = "C:\\Program Files\\VORANKA\\voranka.exe|C:\\Program Files\\VORANKA\\|$2" ] ||
+    fail "$(basename "$1") holds: ${lines[*]}"
+  cmp -s "$("$VORANKA_WINE" winepath -u "${lines[3]}" 2>/dev/null)" "$(dirname "$VORANKA")/platform/win32/voranka.ico" ||
+    fail "$(basename "$1") has not the game's icon: ${lines[3]}"
+}
+
+# unchanged_since STATE WHAT: the prefix is as installed_state found it before.
+unchanged_since() {
+  local now
+  now=$(installed_state)
+  if [ "$now" != "$1" ]; then
+    diff <(echo "$1") <(echo "$now") >&2
+    fail "$2 left the prefix changed"
+  fi
+}
+
+# The Windows Installer package (VORANKA_MSI) as a school's IT deploys it, in a copy of Wine's
+# prefix: installed silently, it puts the zip's files (VORANKA_ZIP) into Program Files\VORANKA,
+# two entries into the Start menu and one into Apps & features, and a desktop icon only with
+# PLOCHA=1; the program, started by the entry's target from another folder, shows the menu and
+# writes nothing to its folder. An older package (VORANKA_MSI_OLD, with a file of its own and
+# another CITAJMA.txt) is refused over it and upgraded in place by it, its desktop icon kept; each
+# uninstall leaves the prefix as it was. Wine puts a package's Start menu and desktop entries into
+# the user's folders even where the package is installed for all users (its msi says so in a
+# FIXME); Windows puts them into those of all users.
+case_msi() {
+  start_x 1600x1000
+  cp -a "$WINEPREFIX" "$WORK/prefix" || fail "cannot copy Wine's prefix"
+  export WINEPREFIX=$WORK/prefix
+  local home="$WINEPREFIX/drive_c/users/$(id -un)" folder="$WINEPREFIX/drive_c/Program Files/VORANKA"
+  local menu="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" desktop="$home/Desktop"
+  local version old_version new old
+  version=$(msiinfo export "$VORANKA_MSI" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductVersion" { print $2 }')
+  old_version=$(msiinfo export "$VORANKA_MSI_OLD" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductVersion" { print $2 }')
+  unzip -q "$VORANKA_ZIP" -d "$WORK/zip" || fail "cannot unpack $VORANKA_ZIP"
+  # Wine's first start in the prefix's new place is over before the prefix is looked at.
+  new=$(winepath_of "$VORANKA_MSI")
+  old=$(winepath_of "$VORANKA_MSI_OLD")
+  local before
+  before=$(installed_state)
+
+  msiexec /i "$new" /qn || fail "msiexec /i $new /qn exited with $?"
+  diff -r "$WORK/zip" "$folder" >&2 || fail "Program Files\\VORANKA does not hold the zip's files"
+  starts_game "$menu/VORANKA.lnk" ""
+  starts_game "$menu/VORANKA – Prístupný režim.lnk" --pristupne
+  [ -z "$(ls "$desktop")" ] || fail "without PLOCHA=1 the desktop holds: $(ls "$desktop")"
+  [ "$(apps_entries)" = "VORANKA $version The VORANKA developers" ] ||
+    fail "Apps & features lists: $(apps_entries)"
+
+  # Started by the entry's target from another folder, as a click on it does.
+  local target folder_before
+  target=$(shortcut "$menu/VORANKA.lnk" | head -n1)
+  folder_before=$(cd "$folder" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
+  mkdir -p "$WORK/elsewhere"
+  VORANKA=$target start_game "$WORK/elsewhere"
+  point 100 100
+  poll 5 shows_picture "$folder/obr/0.bmp" || fail "the installed game does not show its menu"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+  [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
+  [ "$(cd "$folder" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)" = "$folder_before" ] ||
+    fail "the game wrote in Program Files\\VORANKA"
+
+  local rc=0
+  msiexec /i "$old" /qn || rc=$?
+  [ "$rc" = 67 ] || fail "the older package over the newer one: exit code $rc, not 1603 (67)"
+  [ "$(apps_entries)" = "VORANKA $version The VORANKA developers" ] ||
+    fail "after the older package, Apps & features lists: $(apps_entries)"
+  msiexec /x "$new" /qn || fail "msiexec /x $new /qn exited with $?"
+  unchanged_since "$before" "the uninstall"
+
+  msiexec /i "$old" /qn PLOCHA=1 || fail "msiexec /i $old /qn PLOCHA=1 exited with $?"
+  starts_game "$desktop/VORANKA.lnk" ""
+  [ "$(apps_entries)" = "VORANKA $old_version The VORANKA developers" ] ||
+    fail "Apps & features lists: $(apps_entries)"
+  msiexec /i "$new" /qn || fail "the upgrade exited with $?"
+  [ "$(apps_entries)" = "VORANKA $version The VORANKA developers" ] ||
+    fail "after the upgrade, Apps & features lists: $(apps_entries)"
+  diff -r "$WORK/zip" "$folder" >&2 || fail "after the upgrade Program Files\\VORANKA holds other files than the new ones"
+  starts_game "$desktop/VORANKA.lnk" ""
+  msiexec /x "$new" /qn || fail "msiexec /x $new /qn after the upgrade exited with $?"
+  unchanged_since "$before" "the uninstall after the upgrade"
+  note "msi: $version installed into Program Files\\VORANKA with its entries, started from the Start menu's; $old_version refused over it, then upgraded in place with its desktop icon kept; each uninstall left nothing"
 }
 
 # With no display to reach, the program says so and ends: it never runs without a window.
