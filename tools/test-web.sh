@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web version's test stage, run by ./test after the desktop build: builds the core, its unit
-# tests and the site with emscripten, runs the unit tests under node, then the site's tests and its
+# tests and the site with emscripten, runs the unit tests under node, checks the manifest's fields
+# that a managed Chromebook's install relies on, then the site's tests and its
 # accessibility tests in each browser engine (Debian's chromium, firefox-esr and WebKitGTK) against
 # a loopback host, and Lighthouse in chromium. Every engine runs even when one fails; the stage fails
 # if any did.
@@ -39,6 +40,8 @@ web_tests() {
   return "$status"
 }
 failed=()
+echo "== The manifest, as a school's admin console installs the site on managed Chromebooks"
+VORANKA_SITE=build-web/site timeout 60 node --test tests/web/manifest.test.mjs || failed+=(manifest)
 for engine in chromium firefox webkit; do
   echo "== Site tests in $engine"
   web_tests "$engine" 900 tests/web/site.test.mjs || failed+=("$engine")
