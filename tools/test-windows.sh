@@ -92,6 +92,8 @@ done
 grep -q 'SmartScreen' "$work/zip/CITAJMA.txt" && grep -q 'Školské hry' "$work/zip/CITAJMA.txt" ||
   fail "CITAJMA.txt lacks its Slovak text"
 grep -q 'Prístupný režim' "$work/zip/CITAJMA.txt" || fail "CITAJMA.txt does not tell of the accessible mode"
+grep -q "msiexec /i voranka-$version-x64.msi /qn /norestart PLOCHA=1" "$work/zip/CITAJMA.txt" ||
+  fail "CITAJMA.txt does not tell a school's IT how to install the package"
 # The command file: each line ended by CR LF, as cmd.exe reads it, and the switch it starts with.
 cmd="$work/zip/VORANKA - pristupny rezim.cmd"
 [ "$(grep -c $'\r$' "$cmd")" = "$(wc -l <"$cmd")" ] || fail "the command file has lines without CR LF"
