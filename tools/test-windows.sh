@@ -112,6 +112,7 @@ mkdir -p "$work/tables" "$work/old"
 cmp -s "$work/tables/Icon/Icon.voranka.ico" build-win/platform/win32/voranka.ico ||
   fail "the package's icon is not the program's"
 python3 - "$work/tables" "$work/old" "$version" <<'EOF' || fail "the package's tables are wrong"
+import os
 import sys
 
 new, old, version = sys.argv[1:]
@@ -119,6 +120,8 @@ faults = []
 
 
 def table(folder, name):
+    if not os.path.exists(f"{folder}/{name}.idt"):  # a table the package lacks: no rows
+        return []
     lines = open(f"{folder}/{name}.idt", encoding="utf-8").read().splitlines()
     columns = lines[0].split("\t")
     return [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
