@@ -107,8 +107,9 @@ diff -r "$work/zip" "$work/extracted/VORANKA" >&2 || fail "the package's files a
 # Each table as text, its binary cells as files below its own folder, which msidump writes where
 # it runs.
 mkdir -p "$work/tables" "$work/old"
-(cd "$work/tables" && msidump -t "$msi" >/dev/null) && (cd "$work/old" && msidump -t "$old_msi" >/dev/null) ||
-  fail "msidump cannot read the packages"
+(cd "$work/tables" && msidump -t "$msi" >/dev/null) || fail "msidump cannot read $msi"
+# Of the older package, its properties alone (msidump takes two seconds for a package).
+msiinfo export "$old_msi" Property >"$work/old/Property.idt" || fail "msiinfo cannot read $old_msi"
 cmp -s "$work/tables/Icon/Icon.voranka.ico" build-win/platform/win32/voranka.ico ||
   fail "the package's icon is not the program's"
 python3 - "$work/tables" "$work/old" "$version" <<'EOF' || fail "the package's tables are wrong"
