@@ -1311,7 +1311,9 @@ starts_game() {
   mapfile -t lines < <(shortcut "$1")
   [ "${lines[0]}|${lines[1]}|${lines[2]}" = "C:\\Program Files\\VORANKA\\voranka.exe|C:\\Program Files\\VORANKA\\|$2" ] ||
     fail "$(basename "$1") holds: ${lines[*]}"
-  cmp -s "$("$VORANKA_WINE" winepath -u "${lines[3]}" 2>/dev/null)" "$(dirname "$VORANKA")/platform/win32/voranka.ico" ||
+  # The icon's path on drive C:, in the prefix (without a Wine start for winepath).
+  local icon=${lines[3]#C:\\}
+  cmp -s "$WINEPREFIX/drive_c/${icon//\\//}" "$(dirname "$VORANKA")/platform/win32/voranka.ico" ||
     fail "$(basename "$1") has not the game's icon: ${lines[3]}"
 }
 
@@ -1344,9 +1346,10 @@ case_msi() {
   version=$(msiinfo export "$VORANKA_MSI" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductVersion" { print $2 }')
   old_version=$(msiinfo export "$VORANKA_MSI_OLD" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductVersion" { print $2 }')
   unzip -q "$VORANKA_ZIP" -d "$WORK/zip" || fail "cannot unpack $VORANKA_ZIP"
-  # Wine's first start in the prefix's new place is over before the prefix is looked at.
+  # Wine's first start in the prefix's new place is over before the prefix is looked at. Its
+  # drive Z: is the root of the build machine.
   new=$(winepath_of "$VORANKA_MSI")
-  old=$(winepath_of "$VORANKA_MSI_OLD")
+  old=Z:${VORANKA_MSI_OLD//\//\\}
   local before
   before=$(installed_state)
 
