@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows version's test stage, run by ./test after the desktop build: cross-builds voranka.exe
-# and the unit tests with mingw-w64 into build-win/, puts the portable zip together, checks what
-# the program imports and carries, then runs under Wine the unit tests and the real-window tests
-# against voranka.exe, each on its own Xvfb, the last of them with the zip unpacked into a folder
-# whose path has Slovak letters. Wine runs in a prefix of its own, build-win/wine, made once.
+# and the unit tests with mingw-w64 into build-win/, puts the portable zip and the Windows
+# Installer package together, checks what the program imports and carries and reads the package's
+# tables, then runs under Wine the unit tests and the real-window tests against voranka.exe, each
+# on its own Xvfb, the last of them with the zip unpacked into a folder whose path has Slovak
+# letters and with the package installed, upgraded and removed by msiexec. Wine runs in a prefix of
+# its own, build-win/wine, made once.
 #   tools/test-windows.sh NATIVE_BUILD   (the desktop build: its picture generator, window tool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
