@@ -32,8 +32,8 @@ struct SortState {
   std::int32_t HeldPicture = 0;  // picture of the item being dragged, or -1
   std::int32_t SortClock = 0;    // -20 after a start, -40 after a restart, at most 5501
   std::int32_t ErrorCount = 0;
-  std::int32_t HintBin = 0;    // container 1..4 whose hint shows; anything else: none
-  std::int32_t HintTicks = 0;  // frames the hint has run, 0..90
+  std::int32_t HintBin = 0;      // container 1..4 whose hint shows; anything else: none
+  std::int32_t HintTicks = 0;    // frames the hint has run, 0..90
   std::uint32_t NextItemId = 1;  // the id the next item to appear gets
 
   bool lost() const { return ErrorCount >= 3; }
