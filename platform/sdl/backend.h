@@ -24,8 +24,8 @@
 //     handle() under SDL's dummy drivers (tests/sdl): xdotool has no touch screen.
 // [ ] Pens: SDL2 has no pen reports of its own; a pen that X reports as a mouse is a mouse.
 // [x] Keyboard: Tab and Shift+Tab, the arrows, Enter and keypad Enter, Space, 1 to 4 of the row and
-//     the keypad, and P go to the common Session as its neutral keys (Keys, below); its key map
-//     gives them their meaning in the accessible mode (--pristupne).
+//     the keypad, and P go to the common Session as its neutral keys (Keys, in backend.cpp); its
+//     key map gives them their meaning in the accessible mode (--pristupne).
 // [x] Beep: the common AlertTone queued on the audio device, never waited for; no device, no
 //     sound.
 // [x] Failures: the error box (errorbox.h), modal, with the retry when it is closed; the failure
