@@ -174,6 +174,7 @@ void SortGameFrame(Game& game) {
   const bool advanced = AdvanceClock(game.sorting);
   EndOfGame(game);
   if (advanced) DropScheduledItems(game);
+  game.sorting.IdentifyItems();
   FallItems(game);
   TakeItem(game);
   CarryOrDrop(game);

@@ -12,11 +12,16 @@ namespace voranka {
 class Game;
 class Random;
 
-// The items in flight, oldest first: three parallel lists, always of equal length.
+// The items in flight, oldest first: three parallel lists, always of equal length, and beside them
+// each item's id.
 struct FallingItemLists {
   std::vector<std::int32_t> ItemX;
   std::vector<std::int32_t> ItemY;
   std::vector<std::int32_t> ItemPicture;
+  // Given to each item in the frame it appears, never to another in the same run: what follows an
+  // item from tick to tick (the accessible mode's targets). Nothing the game draws or judges reads
+  // it.
+  std::vector<std::uint32_t> ItemId;
 
   std::size_t size() const { return ItemX.size(); }
   bool empty() const { return ItemX.empty(); }
@@ -27,15 +32,19 @@ struct SortState {
   std::int32_t HeldPicture = 0;  // picture of the item being dragged, or -1
   std::int32_t SortClock = 0;    // -20 after a start, -40 after a restart, at most 5501
   std::int32_t ErrorCount = 0;
-  std::int32_t HintBin = 0;    // container 1..4 whose hint shows; anything else: none
-  std::int32_t HintTicks = 0;  // frames the hint has run, 0..90
+  std::int32_t HintBin = 0;      // container 1..4 whose hint shows; anything else: none
+  std::int32_t HintTicks = 0;    // frames the hint has run, 0..90
+  std::uint32_t NextItemId = 1;  // the id the next item to appear gets
 
   bool lost() const { return ErrorCount >= 3; }
   bool won() const {
     return ErrorCount < 3 && SortClock == 5501 && FallingItems.empty() && HeldPicture == -1;
   }
-  // Takes item i out of all three lists; the later items keep their order.
+  // Takes item i out of all three lists, and its id; the later items keep their order.
   void RemoveItem(std::int32_t i);
+  // Gives each item that has no id yet the next one: those that appeared in this frame, and any
+  // put into the lists from outside the game.
+  void IdentifyItems();
 };
 
 // A street container painted in the game's background (picture 20): the item pictures that

@@ -52,6 +52,11 @@ std::string SortBroken(const SortState& s) {
   if (s.HeldPicture != -1 && !Within(s.HeldPicture, 22, 34))
     return "HeldPicture " + std::to_string(s.HeldPicture);
   if (!Within(s.SortClock, -40, 5501)) return "SortClock " + std::to_string(s.SortClock);
+  if (items.ItemId.size() != items.size()) return "the items' ids differ in number from the items";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items.ItemId[i] >= s.NextItemId || (i > 0 && items.ItemId[i] <= items.ItemId[i - 1]))
+      return "the items' ids are not those of their order of appearance";
+  }
   return "";
 }
 

@@ -140,6 +140,35 @@ TEST(SortGame, FirstItemComesInLaneTwoAndAnUntouchedOneFallsOffAfter771Frames) {
   EXPECT_TRUE(ShowsErrors(h, 1));
 }
 
+// Each item gets the run's next id in the frame it appears, keeps it as it falls and takes it
+// away when it goes; a new game's items never take an old one's.
+TEST(SortGame, ItemsGetIdsAsTheyAppearAndKeepThemUntilTheyGo) {
+  Harness h;
+  h.forceRandom({});
+  ASSERT_NO_FATAL_FAILURE(StartGame(h));
+  auto& s = h.game.sorting;
+  const std::vector<std::uint32_t>& ids = s.FallingItems.ItemId;
+  s.SortClock = 3629;
+  h.tick();  // lanes 2 and 4
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2}));
+  s.SortClock = 3849;
+  h.tick();  // lane 2 again
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3}));
+  h.move(s.FallingItems.ItemX[0] + 53, s.FallingItems.ItemY[0] + 54);
+  h.press();
+  h.tick();  // the oldest taken
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{2, 3}));
+  h.ticks(10);
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{2, 3}));
+  h.release();
+  h.tick();
+  RestartSortGame(h.game);
+  EXPECT_TRUE(ids.empty());
+  s.SortClock = 109;
+  h.tick();
+  EXPECT_EQ(ids, std::vector<std::uint32_t>{4});
+}
+
 TEST(SortGame, TwoMissesInOneFrameCountPastTheLimitAndTheLostGameStopsItsItems) {
   Harness h;
   h.forceRandom({});  // every item picture 22

@@ -6,10 +6,13 @@
   site.py inline FILE MARK SCRIPT BEFORE AFTER puts a script's text in place of the one line MARK
   site.py room PICTURE...                      the memory the first tick takes for the pictures
   site.py fill FILE NAME=VALUE...              puts each VALUE in place of @NAME@ in FILE
+  site.py constants FILE JSON                  the same for each NAME of the JSON file's object,
+                                               its value written as JSON
 
 Each writes its files in place (room prints its figure) and exits non-zero with a message when it
 cannot do what it is asked.
 """
+import json
 import re
 import struct
 import sys
@@ -78,6 +81,12 @@ def fill(path, pairs):
     open(path, 'w', encoding='utf-8').write(text)
 
 
+def constants(path, source):
+    values = json.load(open(source, encoding='utf-8'))
+    fill(path, [f'{name}={json.dumps(value, ensure_ascii=False, separators=(",", ":"))}'
+                for name, value in values.items()])
+
+
 def main(args):
     if len(args) >= 2 and args[0] == 'compact':
         compact(args[1:])
@@ -87,6 +96,8 @@ def main(args):
         room(args[1:])
     elif len(args) >= 3 and args[0] == 'fill':
         fill(args[1], args[2:])
+    elif len(args) == 3 and args[0] == 'constants':
+        constants(args[1], args[2])
     else:
         sys.exit(__doc__)
 

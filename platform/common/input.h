@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/keys.h"
 #include "platform/common/pointer.h"
 #include "platform/common/tap.h"
 #include "platform/common/targets.h"
@@ -42,8 +43,6 @@
 namespace voranka {
 
 enum class Device : std::uint8_t { Mouse, Touch, Pen };
-
-enum class Key : std::uint8_t { Next, Previous, Activate, Drop1, Drop2, Drop3, Drop4, Pause };
 
 struct InputMode {
   bool accessible = false;

@@ -90,30 +90,6 @@ const char* ContainerName(int number) {
   return number >= 1 && number <= 4 ? Containers[static_cast<size_t>(number - 1)] : "";
 }
 
-void TargetList::trackItems(const SortState& sorting) {
-  const FallingItemLists& now = sorting.FallingItems;
-  std::vector<Tracked> seen;
-  seen.reserve(now.size());
-  // The lists keep their order: an item is only ever taken out or added at the end, and each
-  // falls a pixel a tick or stands still.
-  size_t j = 0;
-  for (size_t i = 0; i < now.size(); ++i) {
-    const std::int32_t x = now.ItemX[i], y = now.ItemY[i], picture = now.ItemPicture[i];
-    const auto same = [&](const Tracked& t) {
-      return t.x == x && t.picture == picture && (y == t.y || y == t.y + 1);
-    };
-    size_t k = j;
-    while (k < items_.size() && !same(items_[k])) ++k;
-    if (k < items_.size()) {
-      seen.push_back({x, y, picture, items_[k].serial});
-      j = k + 1;
-    } else {
-      seen.push_back({x, y, picture, nextSerial_++});
-    }
-  }
-  items_ = std::move(seen);
-}
-
 void TargetList::update(const Game& game) {
   std::vector<Target> list;
   carrying_ = false;
@@ -139,14 +115,14 @@ void TargetList::update(const Game& game) {
     list.emplace_back(Kind::Button, "spat", BackButtonBox, "SPÄŤ");
   } else if (game.ScreenState == ScreenSortGame) {
     const SortState& s = game.sorting;
-    trackItems(s);
+    const FallingItemLists& items = s.FallingItems;
     carrying_ = s.HeldPicture != -1;
-    if (!carrying_) {
-      for (size_t i = 0; i < items_.size(); ++i) {
-        const Tracked& item = items_[i];
-        list.emplace_back(Kind::Item, "item-" + std::to_string(item.serial),
-                          ItemBox(item.x, item.y), WasteName(item.picture), static_cast<int>(i));
-      }
+    // Each item by its id; one put into the lists from outside is a target once the game has
+    // given it one.
+    for (size_t i = 0; !carrying_ && i < items.size() && i < items.ItemId.size(); ++i) {
+      list.emplace_back(Kind::Item, "item-" + std::to_string(items.ItemId[i]),
+                        ItemBox(items.ItemX[i], items.ItemY[i]), WasteName(items.ItemPicture[i]),
+                        static_cast<int>(i));
     }
     for (const SortContainer& bin : SortContainers)
       list.emplace_back(Kind::Container, "bin-" + std::to_string(bin.number), bin.drop,
@@ -156,7 +132,6 @@ void TargetList::update(const Game& game) {
       list.emplace_back(Kind::Button, "spat", SortBackBox, "SPÄŤ");
     }
   }
-  if (game.ScreenState != ScreenSortGame) items_.clear();
   if (list != targets_) {
     targets_ = std::move(list);
     ++revision_;

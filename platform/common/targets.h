@@ -59,7 +59,7 @@ const char* ContainerName(int number);
 class TargetList {
  public:
   // Reads the targets off the game as it stands now. Call it after every tick (and once before
-  // the first): a falling item keeps its id from tick to tick as long as it falls.
+  // the first). A falling item's target is named by the item's own id, which it keeps as it falls.
   void update(const Game& game);
 
   const std::vector<Target>& targets() const { return targets_; }
@@ -73,15 +73,7 @@ class TargetList {
   std::uint32_t revision() const { return revision_; }
 
  private:
-  struct Tracked {
-    std::int32_t x, y, picture;
-    int serial;
-  };
-  void trackItems(const SortState& sorting);
-
   std::vector<Target> targets_;
-  std::vector<Tracked> items_;  // the falling items as last seen, with their serial numbers
-  int nextSerial_ = 1;
   bool carrying_ = false;
   std::uint32_t revision_ = 0;
 };

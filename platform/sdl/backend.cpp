@@ -3,14 +3,13 @@
 #include <SDL_syswm.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/common/fonts.h"
-#include "platform/common/paced.h"
 #include "platform/common/placement.h"
+#include "platform/common/tone.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,25 +23,21 @@ namespace {
 
 constexpr int FrameBytes = SurfaceWidth * SurfaceHeight * 4;
 
-// A short, soft alert tone: 880 Hz for 120 ms, with a 6 ms attack and a smooth decay.
-std::vector<std::int16_t> AlertTone(int sampleRate) {
-  constexpr double Pi = 3.14159265358979323846;
-  constexpr double Frequency = 880.0;
-  constexpr double Length = 0.120;
-  constexpr double Attack = 0.006;
-  constexpr double Peak = 0.3 * 32767.0;
-  const int count = static_cast<int>(Length * sampleRate);
-  std::vector<std::int16_t> samples(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const double t = static_cast<double>(i) / sampleRate;
-    const double rise = t < Attack ? t / Attack : 1.0;
-    const double fall = 1.0 - t / Length;
-    const double envelope = rise * fall * fall;
-    samples[static_cast<size_t>(i)] =
-        static_cast<std::int16_t>(Peak * envelope * std::sin(2.0 * Pi * Frequency * t));
-  }
-  return samples;
-}
+// The keys of the accessible mode as SDL names them, and the neutral keys they are; Tab with
+// either Shift key held is ShiftTab.
+constexpr struct {
+  SDL_Keycode code;
+  NeutralKey key;
+} Keys[] = {
+    {SDLK_RIGHT, NeutralKey::Right},  {SDLK_DOWN, NeutralKey::Down},
+    {SDLK_LEFT, NeutralKey::Left},    {SDLK_UP, NeutralKey::Up},
+    {SDLK_RETURN, NeutralKey::Enter}, {SDLK_KP_ENTER, NeutralKey::Enter},
+    {SDLK_SPACE, NeutralKey::Space},  {SDLK_1, NeutralKey::Digit1},
+    {SDLK_KP_1, NeutralKey::Digit1},  {SDLK_2, NeutralKey::Digit2},
+    {SDLK_KP_2, NeutralKey::Digit2},  {SDLK_3, NeutralKey::Digit3},
+    {SDLK_KP_3, NeutralKey::Digit3},  {SDLK_4, NeutralKey::Digit4},
+    {SDLK_KP_4, NeutralKey::Digit4},  {SDLK_p, NeutralKey::P},
+};
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 XErrorHandler xlibsOwn = nullptr;
@@ -147,8 +142,7 @@ bool WorkAreaChanged(const SDL_SysWMmsg* message) {
 
 }  // namespace
 
-Backend::Backend(const Options& options)
-    : options_(options), pacer_(options.interval()), box_(FindFontFile) {
+Backend::Backend(const Options& options) : Session(options), box_(FindFontFile) {
   // The pointer is held by hand while any button is down; PointerFilter says when.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A click that activates the window is a click like any other.
@@ -236,20 +230,16 @@ void Backend::openAudio() {
   SDL_AudioSpec obtained{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (!audio_) return;
-  tone_ = AlertTone(obtained.freq);
+  tone_ = AlertTone::Samples(obtained.freq);
   toneBytesPerSecond_ = static_cast<std::uint32_t>(obtained.freq) * 2;
   SDL_PauseAudioDevice(audio_, 0);
 }
 
-void Backend::beep() {
+void Backend::play(Sound /*sound*/) {
   if (!audio_) return;
-  // Queued behind what still plays; a backlog of more than half a second is not added to.
-  if (SDL_GetQueuedAudioSize(audio_) > toneBytesPerSecond_ / 2) return;
+  // Queued behind what still plays, but not added to too long a backlog.
+  if (SDL_GetQueuedAudioSize(audio_) > toneBytesPerSecond_ * AlertTone::Backlog) return;
   SDL_QueueAudio(audio_, tone_.data(), static_cast<std::uint32_t>(tone_.size() * 2));
-}
-
-std::uint64_t Backend::timeOfDayMs() {
-  return TimeOfDayMs();
 }
 
 void Backend::updateView() {
@@ -328,19 +318,15 @@ void Backend::hold(bool on) {
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-void Backend::endHold() {
-  if (input_ && input_->lose()) hold(false);
-}
-
-void Backend::report(const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
+void Backend::showError(const std::string& failure) {
+  std::fprintf(stderr, "%s\n", failure.c_str());
   std::fflush(stderr);
-  endHold();
-  // No tick runs until the box is closed. Where the box cannot be made (no font to write its
-  // text in), the system's own box reports, and blocks the loop while it is open.
-  if (!box_.open(window_, ErrorBoxText(text))) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", ErrorBoxText(text).c_str(), window_);
+  // Where the box cannot be made (no font to write its text in), the system's own box reports,
+  // and blocks the loop while it is open.
+  if (!box_.open(window_, ErrorBoxText(failure))) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", ErrorBoxText(failure).c_str(), window_);
     takeFocus();  // it was closed just now, by the player's hand
+    boxClosed();
   }
 }
 
@@ -351,95 +337,32 @@ void Backend::takeFocus() {
   SDL_SetWindowInputFocus(window_);
 }
 
-// While the error box is open the game's window is repainted and can be closed, but its
-// pointer and key reports go nowhere: the box is modal.
+// While the error box is open, its own events go to it; the game's window is repainted and can be
+// closed, and the session holds its pointer's and keys' reports back.
 bool Backend::handleBox(const SDL_Event& event) {
-  if (!box_.isOpen()) return false;
-  if (box_.owns(event)) {
-    // Closed while it had the focus, the box hands it back to the game's window, whether or not
-    // a window manager would: the retry then runs at once. Closed while another program has the
-    // focus, it leaves the focus there.
-    const bool focused = box_.focused();
-    box_.handle(event);
-    if (!box_.isOpen() && focused) takeFocus();
-    return true;
-  }
-  switch (event.type) {
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL:
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return true;
-    default:
-      return false;
-  }
+  if (!box_.isOpen() || !box_.owns(event)) return false;
+  // Closed while it had the focus, the box hands it back to the game's window, whether or not a
+  // window manager would: the retry then runs at once. Closed while another program has the
+  // focus, it leaves the focus there.
+  const bool focused = box_.focused();
+  box_.handle(event);
+  if (box_.isOpen()) return true;
+  if (focused) takeFocus();
+  boxClosed();
+  return true;
 }
 
-void Backend::tickIfDue(std::uint32_t now) {
-  if (!game_ || box_.isOpen() || !pacer_.due(now)) return;
-  const auto failure = PacedTick(pacer_, *game_, now);
-  input_->ticked();
-  if (failure) report(*failure);
-}
-
-void Backend::attach(Game& game) {
-  game_ = &game;
-  input_.emplace(game, InputMode{options_.accessible, true});
-}
-
-// Ticks run while the window has the focus and the game is not paused.
-void Backend::activate() {
-  const bool wanted = focused_ && !(input_ && input_->paused());
-  if (wanted && !pacer_.active()) pacer_.activate(clock());
-  if (!wanted) pacer_.deactivate();
-}
-
-// The accessible mode's keys; in the default game no key does anything.
+// Keys, as the session's neutral keys; the session knows what they mean.
 void Backend::keyEvent(const SDL_KeyboardEvent& event) {
-  if (!input_ || !input_->accessible()) return;
-  std::optional<Key> key;
-  switch (event.keysym.sym) {
-    case SDLK_TAB:
-      key = (event.keysym.mod & KMOD_SHIFT) ? Key::Previous : Key::Next;
-      break;
-    case SDLK_RIGHT:
-    case SDLK_DOWN:
-      key = Key::Next;
-      break;
-    case SDLK_LEFT:
-    case SDLK_UP:
-      key = Key::Previous;
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-      key = Key::Activate;
-      break;
-    case SDLK_1:
-    case SDLK_KP_1:
-      key = Key::Drop1;
-      break;
-    case SDLK_2:
-    case SDLK_KP_2:
-      key = Key::Drop2;
-      break;
-    case SDLK_3:
-    case SDLK_KP_3:
-      key = Key::Drop3;
-      break;
-    case SDLK_4:
-    case SDLK_KP_4:
-      key = Key::Drop4;
-      break;
-    case SDLK_p:
-      if (!event.repeat) key = Key::Pause;
-      break;
-    default:
-      break;
+  const SDL_Keycode code = event.keysym.sym;
+  const bool repeated = event.repeat != 0;
+  if (code == SDLK_TAB) {
+    keyDown((event.keysym.mod & KMOD_SHIFT) ? NeutralKey::ShiftTab : NeutralKey::Tab, repeated,
+            clock());
+    return;
   }
-  if (key && input_->key(*key) && key == Key::Pause) activate();
+  for (const auto& entry : Keys)
+    if (entry.code == code) keyDown(entry.key, repeated, clock());
 }
 
 // Mouse reports, the first finger's among them: SDL marks those it makes of a touch screen.
@@ -450,8 +373,8 @@ void Backend::pointerEvent(const SDL_Event& event) {
       const Device device = event.motion.which == SDL_TOUCH_MOUSEID ? Device::Touch : Device::Mouse;
       // While a button is down the pointer is held and every position is true.
       const int x = event.motion.x, y = event.motion.y;
-      const bool inside = pointerInside(x, y) && (input_->holding() || reallyInside(x, y));
-      input_->move(device, 0, ToSurface(view_, x, y), inside);
+      const bool inside = pointerInside(x, y) && (holding() || reallyInside(x, y));
+      pointerMove(device, 0, ToSurface(view_, x, y), inside);
       break;
     }
     case SDL_MOUSEBUTTONDOWN: {
@@ -459,16 +382,14 @@ void Backend::pointerEvent(const SDL_Event& event) {
       const Button button = event.button.button == SDL_BUTTON_LEFT ? Button::Left : Button::Other;
       // Held for every button: X's own implicit grab does not survive the pointer leaving and
       // re-entering the window, and a release that SDL never sees makes it drop the next press.
-      if (input_->press(device, 0, button, ToSurface(view_, event.button.x, event.button.y)).hold)
-        hold(true);
+      pointerDown(device, 0, button, ToSurface(view_, event.button.x, event.button.y));
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       const Device device = event.button.which == SDL_TOUCH_MOUSEID ? Device::Touch : Device::Mouse;
       const Button button = event.button.button == SDL_BUTTON_LEFT ? Button::Left : Button::Other;
       const int x = event.button.x, y = event.button.y;
-      if (input_->release(device, 0, button, ToSurface(view_, x, y), pointerInside(x, y)).letGo)
-        hold(false);
+      pointerUp(device, 0, button, ToSurface(view_, x, y), pointerInside(x, y));
       break;
     }
     default:
@@ -492,16 +413,13 @@ bool Backend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused_ = true;
-          activate();
+          setActive(true, clock());
           // SDL holds the pointer only for a focused window: a press that came before the focus
           // it brought is held from now on.
-          if (input_ && input_->holding()) hold(true);
+          if (holding()) hold(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          focused_ = false;
-          pacer_.deactivate();
-          endHold();
+          setActive(false, clock());
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateView();
@@ -520,7 +438,7 @@ bool Backend::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (input_) pointerEvent(event);
+      pointerEvent(event);
       break;
     case SDL_KEYDOWN:
       keyEvent(event.key);
@@ -538,32 +456,31 @@ std::uint32_t Backend::clock() const {
 
 int Backend::run(Game& game) {
   attach(game);
-  focused_ = SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS;
-  activate();
+  setActive(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS, clock());
   SDL_Event event;
+  // Every waiting report first, then the tick when it is due; until the window is to close.
   for (;;) {
-    // Every waiting report first, then the tick when it is due.
     while (SDL_PollEvent(&event))
-      if (!handle(event)) return 0;
+      if (!handle(event)) break;
+    if (quit_) break;
     const std::uint32_t now = clock();
-    // No tick while the error box is open, nor without the focus: sleep until a report comes.
-    if (box_.isOpen() || !pacer_.active()) {
-      if (SDL_WaitEventTimeout(&event, -1) && !handle(event)) return 0;
-      continue;
-    }
-    if (pacer_.due(now)) {
+    const std::optional<std::uint32_t> wait = untilTick(now);
+    if (!wait) {
+      // No tick coming (the error box open, no focus, paused): asleep until a report comes.
+      if (SDL_WaitEventTimeout(&event, -1)) handle(event);
+    } else if (*wait == 0) {
       tickIfDue(now);
-      continue;
-    }
-    // Sleep until a report comes or the tick is nearly due, then to the very millisecond at
-    // which it is due, so that ticks keep their interval and not one millisecond more.
-    const std::uint32_t wait = pacer_.msUntilDue(now);
-    if (wait > 1) {
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(wait - 1)) && !handle(event)) return 0;
+    } else if (*wait > 1) {
+      // Asleep until a report comes or the tick is nearly due, then to the very millisecond at
+      // which it is due, so that ticks keep their interval and not one millisecond more.
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(*wait - 1))) handle(event);
     } else {
-      std::this_thread::sleep_until(clockStart_ + std::chrono::milliseconds(now + wait));
+      std::this_thread::sleep_until(clockStart_ + std::chrono::milliseconds(now + *wait));
     }
+    if (quit_) break;
   }
+  detach();
+  return 0;
 }
 
 }  // namespace voranka::sdl

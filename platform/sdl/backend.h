@@ -7,27 +7,29 @@
 //     common PlaceClient. Placed again by the same rule when a display is added, removed or
 //     changes its size (SDL_DISPLAYEVENT) and when the window manager's usable area changes
 //     (_NET_WORKAREA on the X root window, seen as SDL_SYSWMEVENT): a panel added or removed.
-// [x] Pacing: the core's FramePacer on a steady clock; ticks only while the window has the input
-//     focus; asleep in SDL_WaitEventTimeout between them.
+// [x] Pacing: the common Session's pacer on a steady clock; the window's input focus is its
+//     activity; asleep in SDL_WaitEventTimeout between ticks.
 // [x] Present: only the rectangles that changed (the common FrameDamage) go from SDL's window
 //     surface to the display (on X11, shared memory with the server); an unchanged frame sends
 //     nothing. A scaled window shows the common ScaledFrame, of which only what the changes reach
 //     is made again. No OpenGL: a whole-frame texture upload a flip would cost more than the game.
-// [x] Mouse: every button's press and release, every move, through the common Input; the pointer
+// [x] Mouse: every button's press and release, every move, through the common Session; the pointer
 //     is held (SDL_CaptureMouse) while any button is down, as PointerFilter says. X11's own grab
 //     does not survive the pointer leaving and re-entering the window, so SDL's automatic capture
 //     is off and the hold is taken by hand.
 // [x] Touch: SDL makes mouse reports of a touch screen's first finger, marked SDL_TOUCH_MOUSEID;
-//     they go to the common Input as a finger, as the browser's do: a quick tap is kept for the
+//     they go to the common Session as a finger, as the browser's do: a quick tap is kept for the
 //     next tick, a held finger drags. SDL makes no mouse reports of any other finger, and the
 //     finger reports themselves are not used, so only the first finger counts. Tested through
 //     handle() under SDL's dummy drivers (tests/sdl): xdotool has no touch screen.
 // [ ] Pens: SDL2 has no pen reports of its own; a pen that X reports as a mouse is a mouse.
-// [x] Keyboard: in the accessible mode (--pristupne), Tab and Shift+Tab, the arrows, Enter and
-//     Space, 1 to 4 and P go to the common Input as its keys; in the default game no key does
-//     anything.
-// [x] Beep: a soft 880 Hz tone queued on the audio device, never waited for; no device, no sound.
-// [x] Failures: the error box (errorbox.h), modal, with the retry when it is closed.
+// [x] Keyboard: Tab and Shift+Tab, the arrows, Enter and keypad Enter, Space, 1 to 4 of the row and
+//     the keypad, and P go to the common Session as its neutral keys (Keys, in backend.cpp); its
+//     key map gives them their meaning in the accessible mode (--pristupne).
+// [x] Beep: the common AlertTone queued on the audio device, never waited for; no device, no
+//     sound.
+// [x] Failures: the error box (errorbox.h), modal, with the retry when it is closed; the failure
+//     also goes to standard error.
 #pragma once
 
 #include <SDL.h>
@@ -38,34 +40,27 @@
 #include <vector>
 
 #include "platform/common/damage.h"
-#include "platform/common/input.h"
 #include "platform/common/options.h"
 #include "platform/common/scaled.h"
+#include "platform/common/session.h"
 #include "platform/sdl/errorbox.h"
 #include "shell/game.h"
-#include "shell/host.h"
-#include "shell/pacer.h"
 
 namespace voranka::sdl {
 
-class Backend final : public Host {
+class Backend final : public Session {
  public:
   // Opens the window (black until the first frame) and, where there is one, the audio device.
   // Throws std::runtime_error when there is no window to be had.
   explicit Backend(const Options& options = {});
   ~Backend() override;
-  Backend(const Backend&) = delete;
-  Backend& operator=(const Backend&) = delete;
 
   // Runs the event loop for `game` until the window is closed; returns the exit code.
   int run(Game& game);
 
-  // The game whose reports the events become, for handle(); run() sets it.
-  void attach(Game& game);
-  // Handles one event as the loop does; false once the window is to close.
+  // Handles one event as the loop does, for the game attach() gave; false once the window is to
+  // close. The session's tickIfDue() runs the ticks, at milliseconds of clock().
   bool handle(const SDL_Event& event);
-  // Runs the tick if it is due at `now` (milliseconds of clock()).
-  void tickIfDue(std::uint32_t now);
   // Milliseconds since start-up, a 32-bit count that wraps.
   std::uint32_t clock() const;
   // The client area's size and where the frame is shown in it.
@@ -73,25 +68,23 @@ class Backend final : public Host {
   SDL_Window* window() const { return window_; }
 
   void present(const Surface& surface) override;
-  void beep() override;
-  std::uint64_t timeOfDayMs() override;
 
  private:
+  void play(Sound sound) override;
+  void hold(bool on) override;
+  void showError(const std::string& failure) override;
+
   void placeWindow();
   void openAudio();
   void updateView();
   void show();
   void put(SDL_Surface* target, const std::vector<Rect>& rects);
-  void report(const std::string& text);
   bool handleBox(const SDL_Event& event);
   void takeFocus();
   void pointerEvent(const SDL_Event& event);
   void keyEvent(const SDL_KeyboardEvent& event);
-  void activate();
   bool pointerInside(int x, int y) const;
   bool reallyInside(int x, int y) const;
-  void endHold();
-  void hold(bool on);
 
   SDL_Window* window_ = nullptr;
   // Frames go into the window's own pixels (SDL's window surface, shared memory with the X
@@ -112,11 +105,6 @@ class Backend final : public Host {
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point clockStart_ = Clock::now();
-  Options options_;
-  FramePacer pacer_;
-  bool focused_ = false;  // the window has the input focus
-  Game* game_ = nullptr;
-  std::optional<Input> input_;
   ErrorBox box_;
   bool quit_ = false;
 };

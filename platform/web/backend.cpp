@@ -1,7 +1,6 @@
 #include "platform/web/backend.h"
 
 #include "platform/common/fonts.h"
-#include "platform/common/paced.h"
 #include "shell/bitmap.h"
 
 extern "C" {
@@ -14,35 +13,18 @@ void voranka_web_beep();
 
 namespace voranka::web {
 
-Backend::Backend() : game(*this, FindFontFile, "/") {
-  input.emplace(game);
+// The page shows the focus with an outline of its own element: no ring in the frame.
+Backend::Backend() : Session({}, false), game(*this, FindFontFile, "/") {
+  attach(game);
+}
+
+Backend::~Backend() {
+  detach();
 }
 
 void Backend::configure(std::string_view query) {
-  const Options options = ParseQuery(query);
-  pacer = FramePacer(options.interval());
-  // The page shows the focus with an outline of its own element: no ring in the frame.
-  input.reset();
-  input.emplace(game, InputMode{options.accessible, false});
+  Session::configure(ParseQuery(query));
   told_ = ~0u;
-}
-
-void Backend::setActive(bool active, std::uint32_t now) {
-  active_ = active;
-  if (!active) input->lose();
-  updateActivity(now);
-}
-
-void Backend::updateActivity(std::uint32_t now) {
-  const bool wanted = active_ && !input->paused();
-  if (wanted && !pacer.active()) pacer.activate(now);
-  if (!wanted) pacer.deactivate();
-}
-
-bool Backend::key(Key key, std::uint32_t now) {
-  const bool used = input->key(key);
-  if (used && key == Key::Pause) updateActivity(now);
-  return used;
 }
 
 namespace {
@@ -80,15 +62,16 @@ const char* KindName(Target::Kind kind) {
 
 const std::string& Backend::access() {
   access_.clear();
-  if (!input->accessible()) return access_;
-  const std::vector<std::string> said = input->takeAnnouncements();
-  const TargetList& list = input->targets();
-  if (said.empty() && list.revision() == told_ && input->focused() == toldFocus_ &&
-      input->paused() == toldPaused_)
+  Input& in = input();
+  if (!in.accessible()) return access_;
+  const std::vector<std::string> said = in.takeAnnouncements();
+  const TargetList& list = in.targets();
+  if (said.empty() && list.revision() == told_ && in.focused() == toldFocus_ &&
+      in.paused() == toldPaused_)
     return access_;
   told_ = list.revision();
-  toldFocus_ = input->focused();
-  toldPaused_ = input->paused();
+  toldFocus_ = in.focused();
+  toldPaused_ = in.paused();
   access_ = "{\"targets\":[";
   bool first = true;
   for (const Target& t : list.targets()) {
@@ -105,11 +88,11 @@ const std::string& Backend::access() {
                ",\"w\":" + std::to_string(box.w) + ",\"h\":" + std::to_string(box.h) + "}";
   }
   access_ += "],\"focus\":";
-  AppendJsonString(access_, input->focused());
+  AppendJsonString(access_, in.focused());
   access_ += ",\"carrying\":";
   access_ += list.carrying() ? "true" : "false";
   access_ += ",\"paused\":";
-  access_ += input->paused() ? "true" : "false";
+  access_ += in.paused() ? "true" : "false";
   access_ += ",\"say\":[";
   for (size_t i = 0; i < said.size(); ++i) {
     if (i) access_ += ',';
@@ -144,24 +127,16 @@ void Backend::present(const Surface& surface) {
                       static_cast<int>(changed.size()));
 }
 
-void Backend::beep() {
+void Backend::play(Sound /*sound*/) {
   voranka_web_beep();
 }
 
-std::uint64_t Backend::timeOfDayMs() {
-  return TimeOfDayMs();
-}
+// The page holds the pointer at every press itself, so that it sees every release.
+void Backend::hold(bool /*on*/) {}
 
-int Backend::step(std::uint32_t now) {
-  if (!pacer.due(now)) return 0;
-  int result = 1;
-  if (const auto failed = PacedTick(pacer, game, now)) {
-    failure = ErrorBoxText(*failed);
-    input->lose();
-    result = -1;
-  }
-  input->ticked();
-  return result;
+// The worker shows the box on the page once the tick has returned, and says when it was closed.
+void Backend::showError(const std::string& text) {
+  failure = ErrorBoxText(text);
 }
 
 }  // namespace voranka::web

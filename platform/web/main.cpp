@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/web/backend.h"
+#include "platform/web/keys.h"
 #include "shell/catalogue.h"
 
 namespace {
@@ -15,11 +17,16 @@ voranka::web::Backend& The() {
   return backend;
 }
 
-// Pointer devices as the page reports them.
-voranka::Device DeviceOf(int kind) {
-  return kind == 1   ? voranka::Device::Touch
-         : kind == 2 ? voranka::Device::Pen
-                     : voranka::Device::Mouse;
+// A pointer's device, by the browser's name for its type (PointerEvent.pointerType); any other
+// is a mouse.
+voranka::Device DeviceOf(std::string_view type) {
+  return type == "touch" ? voranka::Device::Touch
+         : type == "pen" ? voranka::Device::Pen
+                         : voranka::Device::Mouse;
+}
+
+voranka::Input::Button ButtonOf(int left) {
+  return left ? voranka::Input::Button::Left : voranka::Input::Button::Other;
 }
 
 }  // namespace
@@ -68,62 +75,66 @@ EMSCRIPTEN_KEEPALIVE void voranka_deactivate() {
   The().setActive(false, 0);
 }
 
-// The accessible mode's keys: 0 Next, 1 Previous, 2 Activate, 3..6 Drop1..Drop4, 7 Pause.
-// Returns whether the key did something.
-EMSCRIPTEN_KEEPALIVE int voranka_key(int key, std::uint32_t now) {
-  if (key < 0 || key > static_cast<int>(voranka::Key::Pause)) return 0;
-  return The().key(static_cast<voranka::Key>(key), now);
+// A key went down, by the browser's name for it (KeyboardEvent.key); `repeated` while it is held
+// down. Returns whether it did something.
+EMSCRIPTEN_KEEPALIVE int voranka_key(const char* name, int repeated, std::uint32_t now) {
+  const auto key = voranka::web::BrowserKey(name);
+  return key && The().keyDown(*key, repeated != 0, now);
 }
 // The page's element of target `id` took the browser's focus; or it was clicked (Enter, Space, a
 // screen reader's activation).
 EMSCRIPTEN_KEEPALIVE int voranka_focus(const char* id) {
-  return The().input->focus(id);
+  return The().focusTarget(id);
 }
 EMSCRIPTEN_KEEPALIVE int voranka_press(const char* id) {
-  return The().input->activate(id);
+  return The().pressTarget(id);
 }
 // What the page lays over the frame (JSON), or "" when nothing changed since the last call.
 EMSCRIPTEN_KEEPALIVE const char* voranka_access() {
   return The().access().c_str();
 }
 
-// Milliseconds until the next tick is due, or -1 while the page is inactive.
+// Milliseconds until the next tick is due, or -1 while none is coming (the page inactive, the game
+// paused, the error box open).
 EMSCRIPTEN_KEEPALIVE int voranka_wait(std::uint32_t now) {
-  const auto& pacer = The().pacer;
-  return pacer.active() ? static_cast<int>(pacer.msUntilDue(now)) : -1;
+  const auto wait = The().untilTick(now);
+  return wait ? static_cast<int>(*wait) : -1;
 }
 
 // Runs the tick when it is due: 1 when a tick ran, 0 when none was due, -1 when the tick failed
 // (its text, as the error box shows it, is voranka_failure()).
 EMSCRIPTEN_KEEPALIVE int voranka_step(std::uint32_t now) {
-  return The().step(now);
+  using Tick = voranka::Session::Tick;
+  const Tick tick = The().tickIfDue(now);
+  return tick == Tick::Ran ? 1 : tick == Tick::Failed ? -1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* voranka_failure() {
   return The().failure.c_str();
 }
 
-// A move of pointer `id` of device `kind` (0 mouse, 1 touch, 2 pen) to (x, y) in the stage's
-// device pixels. Returns whether it reached the game.
-EMSCRIPTEN_KEEPALIVE int voranka_pointer_move(int x, int y, int kind, int id) {
+// The page's error box was closed: reports reach the game again, and the next tick retries.
+EMSCRIPTEN_KEEPALIVE void voranka_box_closed() {
+  The().boxClosed();
+}
+
+// A move of pointer `id` of type `kind` (the browser's: "mouse", "touch", "pen") to (x, y) in the
+// stage's device pixels. Returns whether it reached the game.
+EMSCRIPTEN_KEEPALIVE int voranka_pointer_move(int x, int y, const char* kind, int id) {
   auto& b = The();
-  return b.input->move(DeviceOf(kind), id, b.toSurface(x, y), b.inside(x, y));
+  return b.pointerMove(DeviceOf(kind), id, b.toSurface(x, y), b.inside(x, y));
 }
 
 // A press: `left` for the left mouse button, a touch or a pen's contact. The page holds the
-// pointer for every press; Input decides which press captures it for the game.
-EMSCRIPTEN_KEEPALIVE void voranka_pointer_down(int x, int y, int kind, int left, int id) {
+// pointer for every press; the session decides which press captures it for the game.
+EMSCRIPTEN_KEEPALIVE void voranka_pointer_down(int x, int y, const char* kind, int left, int id) {
   auto& b = The();
-  b.input->press(DeviceOf(kind), id,
-                 left ? voranka::Input::Button::Left : voranka::Input::Button::Other,
-                 b.toSurface(x, y));
+  b.pointerDown(DeviceOf(kind), id, ButtonOf(left), b.toSurface(x, y));
 }
 
-EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, int kind, int left, int id) {
+EMSCRIPTEN_KEEPALIVE void voranka_pointer_up(int x, int y, const char* kind, int left, int id) {
   auto& b = The();
-  b.input->release(DeviceOf(kind), id,
-                   left ? voranka::Input::Button::Left : voranka::Input::Button::Other,
-                   b.toSurface(x, y), b.inside(x, y));
+  b.pointerUp(DeviceOf(kind), id, ButtonOf(left), b.toSurface(x, y), b.inside(x, y));
 }
 
 // The frame the core painted last, 0x00RRGGBB, for the page's tests to hold the canvas against.
@@ -134,10 +145,7 @@ EMSCRIPTEN_KEEPALIVE const voranka::Pixel* voranka_surface() {
 // For the page's tests: the ticks come `ms` apart from now on, however the page was opened, so
 // that a whole game can be played in seconds.
 EMSCRIPTEN_KEEPALIVE void voranka_test_pace(int ms, std::uint32_t now) {
-  auto& b = The();
-  const bool active = b.pacer.active();
-  b.pacer = voranka::FramePacer(static_cast<std::uint32_t>(std::max(ms, 1)));
-  if (active) b.pacer.activate(now);
+  The().setPace(static_cast<std::uint32_t>(std::max(ms, 1)), now);
 }
 
 // For the page's tests: the pair value of the memory game's card in `slot`, -1 once it is gone.

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "platform/common/paced.h"
 #include "platform/win32/unicode.h"
 
 namespace voranka::win32 {
@@ -14,6 +13,22 @@ constexpr DWORD Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
 // Posted to itself to put the window back at its size.
 constexpr UINT HoldSize = WM_APP + 1;
+
+// The keys of the accessible mode as Windows names them (virtual-key codes), and the neutral keys
+// they are; Tab with either Shift key held is ShiftTab. VK_RETURN is either Enter.
+constexpr struct {
+  WPARAM code;
+  NeutralKey key;
+} Keys[] = {
+    {VK_RIGHT, NeutralKey::Right},  {VK_DOWN, NeutralKey::Down},
+    {VK_LEFT, NeutralKey::Left},    {VK_UP, NeutralKey::Up},
+    {VK_RETURN, NeutralKey::Enter}, {VK_SPACE, NeutralKey::Space},
+    {'1', NeutralKey::Digit1},      {VK_NUMPAD1, NeutralKey::Digit1},
+    {'2', NeutralKey::Digit2},      {VK_NUMPAD2, NeutralKey::Digit2},
+    {'3', NeutralKey::Digit3},      {VK_NUMPAD3, NeutralKey::Digit3},
+    {'4', NeutralKey::Digit4},      {VK_NUMPAD4, NeutralKey::Digit4},
+    {'P', NeutralKey::P},
+};
 
 // Rows of pixels as the frame holds them: 0x00RRGGBB is blue, green, red, unused in memory,
 // Windows' own order for a 32-bit bitmap. Negative height: the first row is the top one.
@@ -136,7 +151,7 @@ void WriteToStandardError(const std::string& text) {
 }  // namespace
 
 Backend::Backend(HINSTANCE instance, const Options& options)
-    : instance_(instance), options_(options), pacer_(options.interval()) {
+    : Session(options), instance_(instance) {
   BeDpiAware();
 
   WNDCLASSEXW windowClass{};
@@ -315,114 +330,70 @@ void Backend::present(const Surface& surface) {
   ReleaseDC(window_, dc);
 }
 
-void Backend::beep() {
+void Backend::play(Sound /*sound*/) {
   MessageBeep(MB_OK);
 }
 
-std::uint64_t Backend::timeOfDayMs() {
-  return TimeOfDayMs();
-}
-
-void Backend::activate(bool active) {
-  active_ = active;
-  if (!active) endHold();
-  updateActivity();
-}
-
-// Ticks run while the game is the active application and not paused.
-void Backend::updateActivity() {
-  if (active_ && !(input_ && input_->paused())) {
-    if (!pacer_.active()) pacer_.activate(timeGetTime());
-    // The system timer at 1 ms, so that a sleep until the next tick ends on time; only while
-    // the game runs, as it costs the whole machine power.
-    if (!fineTimer_) fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-  } else {
-    pacer_.deactivate();
-    if (fineTimer_) timeEndPeriod(1);
+// The system timer at 1 ms while ticks come, so that a sleep until the next tick ends on time;
+// only then, as it costs the whole machine power.
+void Backend::ticking(bool on) {
+  if (on && !fineTimer_) {
+    fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  } else if (!on && fineTimer_) {
+    timeEndPeriod(1);
     fineTimer_ = false;
   }
 }
 
-// The accessible mode's keys; in the default game no key does anything.
-void Backend::key(WPARAM key, LPARAM flags) {
-  if (!input_ || !input_->accessible() || boxOpen_) return;
+// Keys, as the session's neutral keys; the session knows what they mean.
+void Backend::key(WPARAM code, LPARAM flags) {
   const bool repeated = flags & (LPARAM{1} << 30);  // held down: the key was down already
-  std::optional<Key> which;
-  switch (key) {
-    case VK_TAB:
-      which = GetKeyState(VK_SHIFT) < 0 ? Key::Previous : Key::Next;
-      break;
-    case VK_RIGHT:
-    case VK_DOWN:
-      which = Key::Next;
-      break;
-    case VK_LEFT:
-    case VK_UP:
-      which = Key::Previous;
-      break;
-    case VK_RETURN:
-    case VK_SPACE:
-      which = Key::Activate;
-      break;
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-      which = static_cast<Key>(static_cast<int>(Key::Drop1) + static_cast<int>(key - '1'));
-      break;
-    case VK_NUMPAD1:
-    case VK_NUMPAD2:
-    case VK_NUMPAD3:
-    case VK_NUMPAD4:
-      which = static_cast<Key>(static_cast<int>(Key::Drop1) + static_cast<int>(key - VK_NUMPAD1));
-      break;
-    case 'P':
-      if (!repeated) which = Key::Pause;
-      break;
-    default:
-      break;
+  if (code == VK_TAB) {
+    keyDown(GetKeyState(VK_SHIFT) < 0 ? NeutralKey::ShiftTab : NeutralKey::Tab, repeated,
+            timeGetTime());
+    return;
   }
-  if (which && input_->key(*which) && which == Key::Pause) updateActivity();
+  for (const auto& entry : Keys)
+    if (entry.code == code) keyDown(entry.key, repeated, timeGetTime());
 }
 
 bool Backend::inside(int x, int y) const {
   return x >= 0 && y >= 0 && x < clientW_ && y < clientH_;
 }
 
-void Backend::endHold() {
-  if (input_ && input_->lose() && GetCapture() == window_) ReleaseCapture();
+void Backend::hold(bool on) {
+  if (on)
+    SetCapture(window_);
+  else if (GetCapture() == window_)
+    ReleaseCapture();
 }
 
-// Each mouse message goes to Input as the mouse's, a pen's or a finger's, as its extra
-// information says; Input applies each device's rules.
+// Each mouse message goes to the session as the mouse's, a pen's or a finger's, as its extra
+// information says; the session's Input applies each device's rules.
 void Backend::move(LPARAM at) {
-  if (!input_ || boxOpen_) return;
   const PointerSource source = MessageSource(false);
   const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
-  input_->move(source.device, source.id, ToSurface(view_, x, y), inside(x, y));
+  pointerMove(source.device, source.id, ToSurface(view_, x, y), inside(x, y));
 }
 
 void Backend::press(Input::Button button, LPARAM at) {
-  if (!input_ || boxOpen_) return;
   const PointerSource source = MessageSource(button != Input::Button::Left);
   // Held for every button, so that every release is seen wherever it happens.
-  const Point p = ToSurface(view_, GET_X_LPARAM(at), GET_Y_LPARAM(at));
-  if (input_->press(source.device, source.id, button, p).hold) SetCapture(window_);
+  pointerDown(source.device, source.id, button,
+              ToSurface(view_, GET_X_LPARAM(at), GET_Y_LPARAM(at)));
 }
 
 void Backend::release(Input::Button button, LPARAM at) {
-  if (!input_ || boxOpen_) return;
   const PointerSource source = MessageSource(button != Input::Button::Left);
   const int x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
-  if (input_->release(source.device, source.id, button, ToSurface(view_, x, y), inside(x, y)).letGo)
-    ReleaseCapture();
+  pointerUp(source.device, source.id, button, ToSurface(view_, x, y), inside(x, y));
 }
 
 LRESULT Backend::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   using Button = Input::Button;
   switch (message) {
     case WM_ACTIVATEAPP:
-      activate(wParam != FALSE);
+      setActive(wParam != FALSE, timeGetTime());
       return 0;
     case WM_KEYDOWN:
       key(wParam, lParam);
@@ -452,7 +423,7 @@ LRESULT Backend::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_CAPTURECHANGED:
       // Taken away by another window while a button was down: the hold ends, as with the focus.
-      if (reinterpret_cast<HWND>(lParam) != window_ && input_) input_->lose();
+      if (reinterpret_cast<HWND>(lParam) != window_) pointerLost();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
@@ -530,10 +501,10 @@ LRESULT Backend::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       // The error box disables the window it belongs to; this one stays enabled, so that its
       // close box still ends the game. Its pointer reports go nowhere while the box is open.
-      if (!wParam && boxOpen_) EnableWindow(window_, TRUE);
+      if (!wParam && boxOpen()) EnableWindow(window_, TRUE);
       return 0;
     case WM_CLOSE:
-      if (boxOpen_) {
+      if (boxOpen()) {
         quit_ = true;
         closeBox();
       } else {
@@ -569,25 +540,17 @@ void Backend::closeBox() {
   if (search.box) PostMessageW(search.box, WM_COMMAND, IDOK, 0);
 }
 
-void Backend::report(const std::string& text) {
-  WriteToStandardError(text);
-  endHold();
+void Backend::showError(const std::string& failure) {
+  WriteToStandardError(failure);
   // MessageBoxW runs its own message loop until the box is closed: no tick runs meanwhile, and
   // this window's messages (repaints, the close) still reach handle().
-  boxOpen_ = true;
-  MessageBoxW(window_, Utf16(ErrorBoxText(text)).c_str(), L"Error", MB_OK | MB_ICONERROR);
-  boxOpen_ = false;
+  MessageBoxW(window_, Utf16(ErrorBoxText(failure)).c_str(), L"Error", MB_OK | MB_ICONERROR);
+  boxClosed();
   if (quit_ && window_) DestroyWindow(window_);
 }
 
-void Backend::tick(Game& game, std::uint32_t now) {
-  const auto failure = PacedTick(pacer_, game, now);
-  input_->ticked();
-  if (failure) report(*failure);
-}
-
 int Backend::run(Game& game) {
-  input_.emplace(game, InputMode{options_.accessible, true});
+  attach(game);
   ShowWindow(window_, SW_SHOWNORMAL);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
@@ -596,7 +559,8 @@ int Backend::run(Game& game) {
     // Asleep until a message comes, or until the next tick is due while the game is active; when
     // it is due already, only a look whether messages wait. A wait that ends for the tick is
     // the loop's one call to Windows in that tick.
-    const DWORD wait = pacer_.active() ? pacer_.msUntilDue(timeGetTime()) : INFINITE;
+    const std::optional<std::uint32_t> due = untilTick(timeGetTime());
+    const DWORD wait = due ? *due : INFINITE;
     const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, wait, wake_, MWMO_INPUTAVAILABLE);
     if (woke == WAIT_FAILED && wake_ != WakeMask(false)) {
       // A system that refuses the touch and pointer bits has no such messages to wake for.
@@ -607,15 +571,14 @@ int Backend::run(Game& game) {
       // Every waiting message first, then the tick when it is due.
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-          input_.reset();
+          detach();
           return static_cast<int>(message.wParam);
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
       }
     }
-    const std::uint32_t now = timeGetTime();
-    if (pacer_.due(now)) tick(game, now);
+    tickIfDue(timeGetTime());
   }
 }
 

@@ -25,9 +25,9 @@
 //     rule. Under Wine in a virtual desktop, whose size the display settings change; Wine keeps
 //     the work area that SPI_SETWORKAREA sets to the process that sets it, so there the message
 //     is tested with the display's own work area.
-// [x] Pacing: the core's FramePacer on timeGetTime. Ticks only while the game is the active
-//     application (WM_ACTIVATEAPP); between ticks asleep in MsgWaitForMultipleObjectsEx until the
-//     next tick is due or a message arrives; the system timer at 1 ms only while active. Where
+// [x] Pacing: the common Session's pacer on timeGetTime; the game being the active application
+//     (WM_ACTIVATEAPP) is its activity; between ticks asleep in MsgWaitForMultipleObjectsEx until
+//     the next tick is due or a message arrives; the system timer at 1 ms only while active. Where
 //     the system has pointer input (user32 exports GetPointerType: Windows 8 and later) the wait
 //     also wakes for touch and pointer messages (WakeMask), which a finger's and a pen's input
 //     are until the loop takes them from the queue; a wait refused for those bits goes on
@@ -36,21 +36,22 @@
 //     at 1:1. A scaled window shows the common ScaledFrame, a smooth view of which only what the
 //     changes reach is made again and sent; GDI's own smooth stretch would make the whole frame
 //     again at every flip. WM_PAINT puts back the last frame, black before the first.
-// [x] Mouse: every button's press and release and every move, through the common Input; the
+// [x] Mouse: every button's press and release and every move, through the common Session; the
 //     window holds the mouse (SetCapture) while any button is down, as PointerFilter says.
 //     Coordinates stay signed.
 // [x] Touch and pens: Windows turns the first finger and a pen into mouse messages, marked as a
-//     pen's or a finger's in their extra information (GetMessageExtraInfo); they go to Input as
-//     Device::Pen or Device::Touch (SourceOfMouseMessage), which keeps a quick tap for the next
-//     tick: Windows sends a tap's press and release together once the finger lifts. Press and
-//     hold and flicks are off for the window (WM_TABLET_QUERYSYSTEMGESTURESTATUS), so a finger
+//     pen's or a finger's in their extra information (GetMessageExtraInfo); they go to the
+//     Session as Device::Pen or Device::Touch (SourceOfMouseMessage), which keeps a quick tap for
+//     the next tick: Windows sends a tap's press and release together once the finger lifts. Press
+//     and hold and flicks are off for the window (WM_TABLET_QUERYSYSTEMGESTURESTATUS), so a finger
 //     held still is a held left button that drags. A finger's right button, which only another
 //     finger's gesture makes, counts as another contact: only the first finger counts. Tested
 //     under Wine with SendInput's extra information, which Wine hands on as Windows does; the
 //     pointer messages themselves, and Windows' holding back of the press, Wine does not have.
-// [x] Keyboard: in the accessible mode (--pristupne), Tab and Shift+Tab, the arrows, Enter and
-//     Space, 1 to 4 and P (WM_KEYDOWN) go to the common Input as its keys; in the default game no
-//     key does anything. The window names nothing to a screen reader.
+// [x] Keyboard: Tab and Shift+Tab, the arrows, Enter (either), Space, 1 to 4 of the row and the
+//     keypad, and P (WM_KEYDOWN) go to the common Session as its neutral keys (Keys, in
+//     backend.cpp); its key map gives them their meaning in the accessible mode (--pristupne).
+//     The window names nothing to a screen reader.
 // [x] Beep: MessageBeep(MB_OK), never waited for.
 // [x] Failures: a tick that throws shows its text in MessageBoxW, owned by the game's window, and
 //     writes it to the standard error stream where there is one. No tick runs while the box is
@@ -67,35 +68,34 @@
 #include <vector>
 
 #include "platform/common/damage.h"
-#include "platform/common/input.h"
 #include "platform/common/options.h"
 #include "platform/common/placement.h"
 #include "platform/common/scaled.h"
+#include "platform/common/session.h"
 #include "platform/common/windows_rules.h"
 #include "platform/win32/windows_api.h"
 #include "shell/game.h"
-#include "shell/host.h"
-#include "shell/pacer.h"
 
 namespace voranka::win32 {
 
-class Backend final : public Host {
+class Backend final : public Session {
  public:
   // Makes the window, hidden until run() shows it. Throws std::runtime_error when Windows gives
   // no window.
   explicit Backend(HINSTANCE instance, const Options& options = {});
   ~Backend() override;
-  Backend(const Backend&) = delete;
-  Backend& operator=(const Backend&) = delete;
 
   // Shows the window and runs the message loop until the window is closed; returns the exit code.
   int run(Game& game);
 
   void present(const Surface& surface) override;
-  void beep() override;
-  std::uint64_t timeOfDayMs() override;
 
  private:
+  void play(Sound sound) override;
+  void hold(bool on) override;
+  void showError(const std::string& failure) override;
+  void ticking(bool on) override;
+
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -109,21 +109,15 @@ class Backend final : public Host {
   bool oneToOne() const;
   void put(HDC dc, const std::vector<Rect>& rects);
   void show(HDC dc);
-  void tick(Game& game, std::uint32_t now);
-  void report(const std::string& text);
   void closeBox();
-  void activate(bool active);
-  void updateActivity();
   void key(WPARAM key, LPARAM flags);
   void press(Input::Button button, LPARAM at);
   void release(Input::Button button, LPARAM at);
   void move(LPARAM at);
   bool inside(int x, int y) const;
-  void endHold();
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
-  std::optional<Input> input_;  // the way the pointer's reports go to the game, while run() runs
 
   FrameDamage damage_;  // the last frame presented, for finding changes and for repaints
   ScaledFrame scaled_;  // the last frame presented as a scaled window shows it
@@ -135,12 +129,8 @@ class Backend final : public Host {
   bool moving_ = false;  // the user drags the window (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE)
   std::uint32_t wake_ = WakeMask(false);  // the kinds of message that end the loop's wait
 
-  Options options_;
-  FramePacer pacer_;
-  bool active_ = false;     // the game is the active application
   bool fineTimer_ = false;  // timeBeginPeriod(1) in force
-  bool boxOpen_ = false;
-  bool quit_ = false;  // a close came while the error box was open
+  bool quit_ = false;       // a close came while the error box was open
 };
 
 }  // namespace voranka::win32

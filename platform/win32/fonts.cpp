@@ -19,6 +19,7 @@
 #include <cwctype>
 #include <filesystem>
 
+#include "platform/win32/program_folder.h"
 #include "platform/win32/unicode.h"
 #include "shell/text.h"
 
@@ -56,19 +57,6 @@ std::vector<std::uint8_t> FromGdi(const std::wstring& face, bool bold) {
   return bytes;
 }
 
-std::filesystem::path ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return std::filesystem::path(path).parent_path();
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 std::vector<std::uint8_t> ReadFontFile(const std::filesystem::path& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -92,7 +80,7 @@ std::vector<std::uint8_t> BesideProgram(std::wstring face, bool bold) {
   std::transform(face.begin(), face.end(), face.begin(),
                  [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
   if (face != L"tahoma") return {};
-  const std::filesystem::path folder = ProgramFolder() / L"fonts";
+  const std::filesystem::path folder = win32::ProgramFolder() / L"fonts";
   if (!bold) {
     std::vector<std::uint8_t> regular = ReadFontFile(folder / L"tahoma.ttf");
     if (CoversSlovak(regular)) return regular;

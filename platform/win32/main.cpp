@@ -3,7 +3,6 @@
 // working directory has no obr, from the one beside voranka.exe (platform/common/picture_folder.h).
 // --pristupne starts the accessible mode, --tempo N its slower pace.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,25 +11,11 @@
 #include "platform/common/options.h"
 #include "platform/common/picture_folder.h"
 #include "platform/win32/backend.h"
+#include "platform/win32/program_folder.h"
 #include "platform/win32/unicode.h"
 #include "shell/game.h"
 
 namespace {
-
-// The folder that holds voranka.exe, or an empty path when Windows cannot tell.
-std::filesystem::path ProgramFolder() {
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0) return {};
-    if (length < name.size()) {
-      name.resize(length);
-      return std::filesystem::path(name).parent_path();
-    }
-    if (name.size() >= 32768) return {};  // longer than any path Windows has
-    name.resize(name.size() * 2);
-  }
-}
 
 // The command line's words after the program's name, as the C runtime split them.
 std::vector<std::string> Arguments() {
@@ -54,7 +39,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   }
   try {
     voranka::win32::Backend backend(instance, options);
-    const voranka::PictureFolder pictures = voranka::FindPictureFolder(ProgramFolder());
+    const voranka::PictureFolder pictures =
+        voranka::FindPictureFolder(voranka::win32::ProgramFolder());
     voranka::Game game(backend, voranka::FindFontFile, pictures.root, pictures.shown);
     const int code = backend.run(game);
     voranka::WriteLastFrame(game.surface());

@@ -412,6 +412,23 @@ test('Prístupný režim: a state the core sent before it heard that the focus m
   });
 });
 
+test('Prístupný režim: the arrows move the focus among the targets as Tab does, round the ends; P pauses the ' +
+  'game and starts it again, said in the status region', async () => {
+  await visiting(real.url + '?pristupne', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await tabTo(visit, 'pexeso');
+    const focused = (key, id, what) => visit.key(key).then(() =>
+      poll(5, async () => (await access(visit)).focused === id, what));
+    await focused('ArrowRight', 'triedenie', 'ArrowRight to TRIEDENIE ODPADU');
+    await focused('ArrowRight', 'pexeso', 'ArrowRight round to PEXESO');
+    await focused('ArrowLeft', 'triedenie', 'ArrowLeft round to TRIEDENIE ODPADU');
+    await visit.key('p');
+    await poll(5, async () => (await access(visit)).status === 'Hra stojí.', 'P: the game stands');
+    await visit.key('P');
+    await poll(5, async () => (await access(visit)).status === 'Hra pokračuje.', 'P again: the game goes on');
+  });
+});
+
 test('Prístupný režim with one pointer: a press on PEXESO slid off before its release does nothing; an item ' +
   'taken by one tap and dropped into its container by another, with no drag', lib.needs('touch'), async () => {
   await visiting(real.url + '?pristupne', { touch: true }, async (visit) => {

@@ -127,23 +127,24 @@
     }
   }
 
-  // A short tone like the desktop's: 880 Hz for 120 ms, queued behind the tones still sounding,
-  // and not added to a backlog of more than half a second. Never waited for.
+  // The core's alert tone, the desktop's: its pitch, its length, its loudness a millisecond apart
+  // and how long a backlog of tones may grow, as the site's assembly takes them from the core.
+  const TONE = @TONE@;
+  const loudness = new Float32Array(TONE.loudness);
+  // Queued behind the tones still sounding, and not added to too long a backlog. Never waited for.
   function beep() {
     if (!audio || audio.state !== 'running') return;
     try {
       const start = Math.max(audio.currentTime, toneEnd);
-      if (start - audio.currentTime > 0.5) return;
+      if (start - audio.currentTime > TONE.backlog) return;
       const tone = audio.createOscillator();
       const gain = audio.createGain();
-      tone.frequency.value = 880;
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(0.3, start + 0.006);
-      gain.gain.exponentialRampToValueAtTime(0.001, start + 0.12);
+      tone.frequency.value = TONE.frequency;
+      gain.gain.setValueCurveAtTime(loudness, start, TONE.length);
       tone.connect(gain).connect(audio.destination);
       tone.start(start);
-      tone.stop(start + 0.12);
-      toneEnd = start + 0.12;
+      tone.stop(start + TONE.length);
+      toneEnd = start + TONE.length;
     } catch (e) {
       // No sound, and no failure either.
     }
@@ -301,24 +302,17 @@
     // Enter, Space and a screen reader's activation all come as a click of the element.
     layer.addEventListener('click', (e) => {
       const id = target(e.target);
-      if (id && !boxOpen) worker.postMessage({ type: 'press', target: id });
+      if (id) worker.postMessage({ type: 'press', target: id });
     });
-    // The arrows move the focus as Tab does; the digits drop an item into a container, P pauses:
-    // only while the focus is in the game, so that these single keys act nowhere else.
-    const KEYS = { 1: 3, 2: 4, 3: 5, 4: 6, p: 7, P: 7 };
+    // The keys the game takes beside them (the arrows, the digits, P), by the browser's names, as
+    // the site's assembly takes them from the core, which says what each does: only while the
+    // focus is in the game, so that these single keys act nowhere else.
+    const KEYS = new Set(@KEYS@);
     document.addEventListener('keydown', (e) => {
-      if (boxOpen || e.altKey || e.ctrlKey || e.metaKey) return;
-      const here = inLayer(document.activeElement);
-      if (here && e.key.startsWith('Arrow')) {
-        const list = [...layer.children];
-        const at = list.indexOf(document.activeElement);
-        const step = e.key === 'ArrowRight' || e.key === 'ArrowDown' ? 1 : -1;
-        list[(at + step + list.length) % list.length].focus();
-        e.preventDefault();
-      } else if (here && e.key in KEYS) {
-        worker.postMessage({ type: 'key', key: KEYS[e.key] });
-        e.preventDefault();
-      }
+      if (e.altKey || e.ctrlKey || e.metaKey || !KEYS.has(e.key)) return;
+      if (!inLayer(document.activeElement)) return;
+      worker.postMessage({ type: 'key', key: e.key, repeat: e.repeat });
+      e.preventDefault();
     });
   }
 
@@ -351,16 +345,15 @@
   window.addEventListener('blur', updateActive);
   document.addEventListener('visibilitychange', updateActive);
 
-  // Pointer reports, in the stage's device pixels, with the device and the pointer's id: the core
-  // decides which finger counts.
-  const KIND = { mouse: 0, touch: 1, pen: 2 };
+  // Pointer reports, in the stage's device pixels, with the pointer's type and id: the core
+  // decides what each device does and which finger counts. While the error box is open the core
+  // holds them back.
   const BUTTON_BIT = [1, 4, 2, 8, 16]; // e.button to its bit in e.buttons
   function report(type, e, left) {
     const r = stage.getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) * scale);
     const y = Math.floor((e.clientY - r.top) * scale);
-    const kind = KIND[e.pointerType] || 0;
-    worker.postMessage({ type, x, y, kind, left: left ? 1 : 0, id: e.pointerId | 0 });
+    worker.postMessage({ type, x, y, kind: e.pointerType, left: left ? 1 : 0, id: e.pointerId | 0 });
   }
   // Every press holds the pointer, so that its release is seen wherever it happens; the core
   // decides which presses capture it for the game.
@@ -379,11 +372,9 @@
   // styles and the touch handlers below keep the browser's own gestures off it.
   canvas.addEventListener('pointerdown', (e) => {
     wakeAudio();
-    if (boxOpen) return;
     press(e);
   });
   window.addEventListener('pointermove', (e) => {
-    if (boxOpen) return;
     report('move', e);
     // A second mouse button pressed or let go while another is held comes with a move.
     if (e.pointerType !== 'touch' && e.button >= 0) {
@@ -391,12 +382,8 @@
       else if (e.target === canvas) press(e);
     }
   });
-  const up = (e) => {
-    if (boxOpen) return;
-    release(e);
-  };
-  window.addEventListener('pointerup', up);
-  window.addEventListener('pointercancel', up);
+  window.addEventListener('pointerup', release);
+  window.addEventListener('pointercancel', release);
   window.addEventListener('contextmenu', (e) => e.preventDefault());
   // No scrolling, zooming or double-tap zoom under the game; the rest of the page zooms.
   for (const type of ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'wheel'])

@@ -5,10 +5,11 @@
 //
 // Messages from the page: {type: 'fit', w, h} (the stage in device pixels), {type: 'active', on},
 // {type: 'move', x, y, kind, id}, {type: 'down' or 'up', x, y, kind, left, id} (device pixels of
-// the stage), {type: 'retry'} (the error box was closed), {type: 'ask', id, what, value} (the
-// page's tests); in Prístupný režim only: {type: 'mode', query} (the address's query, first of
-// all), {type: 'key', key} (0 Next .. 7 Pause), {type: 'focus' or 'press', target} (a target's
-// element took the browser's focus, or was clicked).
+// the stage; kind the browser's pointerType), {type: 'retry'} (the error box was closed),
+// {type: 'ask', id, what, value} (the page's tests); in Prístupný režim only: {type: 'mode', query}
+// (the address's query, first of all), {type: 'key', key, repeat} (the browser's name of a key
+// the game takes), {type: 'focus' or 'press', target} (a target's element took the browser's
+// focus, or was clicked). The core makes of the names what its platform-neutral ones are.
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
 // {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value},
 // {type: 'handed'} (the files fetched are ready for the service worker);
@@ -130,7 +131,6 @@ mark('loader');
 
 let game = null; // the core, once the module has started
 let filesReady = false; // the pictures are in the module's file system
-let boxOpen = false; // the page shows the error box: no tick while it is open
 let stage = null; // the page's stage, until the module can fit the frame into it
 let timer = 0;
 let frames = []; // what the running tick presented: for each flip, its rectangles
@@ -276,7 +276,7 @@ function fit() {
 function schedule() {
   clearTimeout(timer);
   timer = 0;
-  if (!game || !filesReady || boxOpen) return;
+  if (!game || !filesReady) return;
   const t = performance.now();
   const wait = game._voranka_wait(Math.floor(t) >>> 0);
   if (wait >= 0) timer = setTimeout(step, Math.max(wait - (t % 1) - 1, 0));
@@ -297,7 +297,7 @@ function sendAccess() {
 
 function step() {
   timer = 0;
-  if (!game || !filesReady || boxOpen) return;
+  if (!game || !filesReady) return;
   while (game._voranka_wait(now()) > 0); // the last moments before it is due
   presentMs = 0;
   mark('tick');
@@ -316,12 +316,9 @@ function step() {
     if (result < 0) fetched = null; // the files may be mended before the service worker keeps them
     setTimeout(handOver);
   }
-  if (result < 0) {
-    boxOpen = true;
-    send({ type: 'error', text: game.UTF8ToString(game._voranka_failure()) });
-  } else {
-    schedule();
-  }
+  // A failed tick's box holds the next one back until it is closed (voranka_wait says so).
+  if (result < 0) send({ type: 'error', text: game.UTF8ToString(game._voranka_failure()) });
+  else schedule();
 }
 
 // What the page's tests ask: what the game has latched and which screen runs (MouseX, MouseY,
@@ -356,20 +353,20 @@ const handlers = {
     schedule();
   },
   move(m) {
-    game._voranka_pointer_move(m.x, m.y, m.kind, m.id);
+    game.ccall('voranka_pointer_move', 'number', ['number', 'number', 'string', 'number'], [m.x, m.y, String(m.kind), m.id]);
   },
   down(m) {
-    game._voranka_pointer_down(m.x, m.y, m.kind, m.left, m.id);
+    game.ccall('voranka_pointer_down', null, ['number', 'number', 'string', 'number', 'number'], [m.x, m.y, String(m.kind), m.left, m.id]);
   },
   up(m) {
-    game._voranka_pointer_up(m.x, m.y, m.kind, m.left, m.id);
+    game.ccall('voranka_pointer_up', null, ['number', 'number', 'string', 'number', 'number'], [m.x, m.y, String(m.kind), m.left, m.id]);
   },
   // The error box was closed: the pictures are fetched again and the next tick retries.
   async retry() {
+    game._voranka_box_closed();
     filesReady = false;
     await fetchFiles(true);
     filesReady = true;
-    boxOpen = false;
     schedule();
   },
   // Prístupný režim. The page says so before any other message, so this runs as soon as the module
@@ -379,7 +376,7 @@ const handlers = {
     game.ccall('voranka_options', null, ['string'], [String(message.query)]);
   },
   key(message) {
-    game._voranka_key(message.key, now());
+    game.ccall('voranka_key', 'number', ['string', 'number', 'number'], [String(message.key), message.repeat ? 1 : 0, now()]);
     sendAccess();
     schedule();
   },

@@ -1,0 +1,45 @@
+// What the page takes from the core when the site is put together (tools/web.sh fills it into
+// page.js), so that neither is written in both languages: the names of the keys the page passes on
+// to the game, and the alert tone's figures with its loudness a millisecond apart. Run under node
+// at build time; writes them as one JSON object to the file named on its command line.
+#include <cstdio>
+#include <string>
+
+#include "platform/common/tone.h"
+#include "platform/web/keys.h"
+
+namespace {
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using voranka::AlertTone;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: page_constants FILE\n");
+    return 2;
+  }
+  std::string json = "{\"KEYS\":[";
+  for (const auto& entry : voranka::web::BrowserKeys) {
+    if (json.back() != '[') json += ',';
+    json += '"' + std::string(entry.name) + '"';
+  }
+  json += "],\"TONE\":{\"frequency\":" + Number(AlertTone::Frequency) +
+          ",\"length\":" + Number(AlertTone::Length) + ",\"backlog\":" +
+          Number(AlertTone::Backlog) + ",\"loudness\":[";
+  const int points = static_cast<int>(AlertTone::Length * 1000 + 0.5);
+  for (int ms = 0; ms <= points; ++ms)
+    json += (ms ? "," : "") + Number(AlertTone::Loudness(ms / 1000.0));
+  json += "]}}\n";
+  std::FILE* file = std::fopen(argv[1], "w");
+  if (!file || std::fputs(json.c_str(), file) < 0 || std::fclose(file) != 0) {
+    std::fprintf(stderr, "page_constants: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}

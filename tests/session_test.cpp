@@ -1,0 +1,149 @@
+// The session every backend drives: ticks only while the window is active and the game not
+// paused, a failed tick's error box holding every report and tick back until it is closed, and
+// the neutral keys' meaning in the accessible mode, each through a backend that only records what
+// the session asks of its platform.
+#include "platform/common/session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/common/fonts.h"
+#include "tests/harness.h"
+
+namespace voranka::testing {
+namespace {
+
+class RecordingBackend final : public Session {
+ public:
+  using Session::Session;
+  void present(const Surface& /*surface*/) override { ++frames; }
+
+  int frames = 0;
+  int beeps = 0;
+  std::vector<bool> holds;          // every hold taken (true) and let go (false)
+  std::vector<std::string> errors;  // every failure shown in the error box
+
+ private:
+  void play(Sound /*sound*/) override { ++beeps; }
+  void hold(bool on) override { holds.push_back(on); }
+  void showError(const std::string& failure) override { errors.push_back(failure); }
+};
+
+// A backend and its game on the pictures in `root`, the window active from the start at 0 ms.
+struct Driven {
+  explicit Driven(const Options& options, const std::filesystem::path& root = FixturePictures())
+      : backend(options), game(backend, FindFontFile, root) {
+    backend.attach(game);
+    backend.setActive(true, now);
+  }
+  ~Driven() { backend.detach(); }
+
+  // The next tick, at the time it falls due.
+  Session::Tick tick() {
+    now += backend.untilTick(now).value_or(FramePacer::Interval);
+    return backend.tickIfDue(now);
+  }
+  bool key(NeutralKey key, bool repeated = false) { return backend.keyDown(key, repeated, now); }
+
+  std::uint32_t now = 0;
+  RecordingBackend backend;
+  Game game;
+};
+
+Options Accessible() {
+  Options options;
+  options.accessible = true;
+  return options;
+}
+
+TEST(Session, TicksRunWhileTheWindowIsActiveAndTheGameNotPausedAndPHeldDownPausesOnce) {
+  Driven run(Accessible());
+  EXPECT_EQ(run.backend.untilTick(run.now), FramePacer::Interval);
+  EXPECT_EQ(run.tick(), Session::Tick::Ran);
+  EXPECT_EQ(run.game.ScreenState, ScreenMenu);
+
+  EXPECT_TRUE(run.key(NeutralKey::P));
+  EXPECT_EQ(run.backend.untilTick(run.now), std::nullopt);
+  EXPECT_EQ(run.backend.tickIfDue(run.now + 1000), Session::Tick::NotDue);
+  EXPECT_FALSE(run.key(NeutralKey::P, true));  // still held down: still paused
+  EXPECT_EQ(run.backend.untilTick(run.now), std::nullopt);
+  EXPECT_TRUE(run.key(NeutralKey::P));
+  EXPECT_EQ(run.backend.untilTick(run.now), FramePacer::Interval);
+
+  // A window that is not active runs nothing, and lets go of the pointer it held.
+  run.backend.pointerDown(Device::Mouse, 0, Input::Button::Left, {10, 10});
+  run.backend.setActive(false, run.now);
+  EXPECT_EQ(run.backend.untilTick(run.now), std::nullopt);
+  EXPECT_EQ(run.backend.holds, (std::vector<bool>{true, false}));
+  run.backend.setActive(true, run.now);
+  EXPECT_EQ(run.tick(), Session::Tick::Ran);
+}
+
+TEST(Session, AFailedTickIsShownAndItsBoxHoldsEveryReportAndTickBackUntilItIsClosed) {
+  TempDir dir;  // no pictures yet
+  Driven run(Accessible(), dir.path());
+  run.backend.pointerDown(Device::Mouse, 0, Input::Button::Left, {10, 10});
+  EXPECT_EQ(run.tick(), Session::Tick::Failed);
+  EXPECT_EQ(run.backend.errors, std::vector<std::string>{"Cannot open file " + PictureFileName(0)});
+  EXPECT_EQ(run.backend.holds, (std::vector<bool>{true, false}));
+  ASSERT_TRUE(run.backend.boxOpen());
+
+  // While the box is open nothing reaches the game and no tick is due.
+  const std::int32_t x = run.game.MouseX;
+  EXPECT_FALSE(run.backend.pointerMove(Device::Mouse, 0, {400, 300}, true));
+  run.backend.pointerDown(Device::Touch, 1, Input::Button::Left, {400, 300});
+  EXPECT_FALSE(run.key(NeutralKey::Tab));
+  EXPECT_EQ(run.game.MouseX, x);
+  EXPECT_EQ(run.backend.holds.size(), 2u);
+  EXPECT_EQ(run.backend.untilTick(run.now), std::nullopt);
+  EXPECT_EQ(run.backend.tickIfDue(run.now + 1000), Session::Tick::NotDue);
+
+  // Closed, with the pictures in place: the next tick retries, and the reports go through.
+  WriteFixturePictures(dir.path());
+  run.backend.boxClosed();
+  EXPECT_EQ(run.backend.untilTick(run.now + 1000), 0u);
+  EXPECT_EQ(run.tick(), Session::Tick::Ran);
+  EXPECT_EQ(run.game.ScreenState, ScreenMenu);
+  EXPECT_TRUE(run.backend.pointerMove(Device::Mouse, 0, {400, 300}, true));
+  EXPECT_EQ(run.backend.errors.size(), 1u);
+}
+
+// The neutral keys on the menu's two buttons, from the first: where the focus goes, or which
+// screen a press opens. In the default game no key does anything.
+TEST(Session, TheKeysMoveTheFocusAndPressAsTheKeyMapSays) {
+  using K = NeutralKey;
+  const struct {
+    std::vector<K> keys;
+    const char* focus;  // after the keys, before a tick
+    std::uint8_t screen;
+  } cases[] = {
+      {{K::Tab, K::Tab}, "triedenie", ScreenMenu},
+      {{K::Tab, K::Right}, "triedenie", ScreenMenu},
+      {{K::Tab, K::Down}, "triedenie", ScreenMenu},
+      {{K::Tab, K::ShiftTab}, "triedenie", ScreenMenu},  // round the start
+      {{K::Tab, K::Left}, "triedenie", ScreenMenu},
+      {{K::Tab, K::Up, K::Up}, "pexeso", ScreenMenu},
+      {{K::Tab, K::Enter}, "pexeso", ScreenMemory},
+      {{K::Tab, K::Tab, K::Space}, "triedenie", ScreenSortIntro},
+      {{K::Tab, K::Digit1, K::P, K::P}, "pexeso", ScreenMenu},  // no item to drop on the menu
+  };
+  for (const auto& c : cases) {
+    Driven run(Accessible());
+    run.tick();
+    for (K key : c.keys) run.key(key);
+    EXPECT_EQ(run.backend.input().focused(), c.focus) << c.focus;
+    run.tick();
+    EXPECT_EQ(run.game.ScreenState, c.screen) << c.focus;
+  }
+  Driven plain(Options{});
+  plain.tick();
+  for (K key : {K::Tab, K::Enter, K::Space, K::Digit1, K::P}) EXPECT_FALSE(plain.key(key));
+  plain.tick();
+  EXPECT_EQ(plain.game.ScreenState, ScreenMenu);
+  EXPECT_EQ(plain.backend.untilTick(plain.now), FramePacer::Interval);
+}
+
+}  // namespace
+}  // namespace voranka::testing
