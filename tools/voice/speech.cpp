@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "shell/pronunciation.h"
+#include "shell/text.h"
 
 extern char** environ;
 
@@ -18,16 +19,10 @@ namespace voranka::voice {
 
 namespace {
 
-// One code point of UTF-8 text from `at`, which moves past it; a stray byte stands for itself.
-char32_t NextCodePoint(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (more == 0 || at + static_cast<size_t>(more) >= text.size()) return byte(at++);
-  char32_t code = lead & (0x3F >> more);
-  for (int i = 1; i <= more; ++i) code = (code << 6) | (byte(at + static_cast<size_t>(i)) & 0x3F);
-  at += static_cast<size_t>(more) + 1;
-  return code;
+// The length of the UTF-8 sequence that `lead` starts.
+size_t SequenceLength(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
 // A letter of a Slovak word: ASCII's, and the accented Latin ones (Latin-1 and Latin Extended-A
@@ -45,12 +40,6 @@ char32_t Lower(char32_t c) {
   const bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
   if (c >= 0x100 && c <= 0x17F && (c % 2 == 1) == oddCapitals) return c + 1;
   return c;
-}
-
-std::u32string LowerWord(std::string_view word) {
-  std::u32string lower;
-  for (size_t at = 0; at < word.size();) lower += Lower(NextCodePoint(word, at));
-  return lower;
 }
 
 // Runs a program found on PATH with `args`, and gives what it wrote on its standard output; its
@@ -148,23 +137,20 @@ void Trim(Speech& speech) {
 std::string MendedText(std::string_view text) {
   std::string mended;
   for (size_t at = 0; at < text.size();) {
+    // The word that starts here, in small letters: empty when a character other than a letter does.
+    std::u32string word;
     size_t end = at;
-    while (end < text.size()) {
-      size_t next = end;
-      if (!IsLetter(NextCodePoint(text, next))) break;
-      end = next;
+    for (size_t next; end < text.size(); end = next) {
+      next = std::min(text.size(), end + SequenceLength(text[end]));
+      const char32_t c = DecodeUtf8(text.substr(end, next - end))[0];
+      if (!IsLetter(c)) break;
+      word += Lower(c);
     }
-    if (end == at) {
-      NextCodePoint(text, end);
-      mended.append(text.substr(at, end - at));
-      at = end;
-      continue;
-    }
-    const std::string_view word = text.substr(at, end - at);
-    const std::u32string lower = LowerWord(word);
-    const auto mend = std::find_if(std::begin(PronunciationMends), std::end(PronunciationMends),
-                                   [&](const PronunciationMend& m) { return LowerWord(m.word) == lower; });
-    mended.append(mend == std::end(PronunciationMends) ? word : mend->spoken);
+    if (word.empty()) end = std::min(text.size(), at + SequenceLength(text[at]));
+    const auto mend =
+        std::find_if(std::begin(PronunciationMends), std::end(PronunciationMends),
+                     [&](const PronunciationMend& m) { return !word.empty() && DecodeUtf8(m.word) == word; });
+    mended.append(mend == std::end(PronunciationMends) ? text.substr(at, end - at) : mend->spoken);
     at = end;
   }
   return mended;
