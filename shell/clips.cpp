@@ -73,7 +73,8 @@ std::optional<Clip> DecodeClip(std::span<const std::uint8_t> file, std::string& 
       stb_vorbis_open_memory(file.data(), static_cast<int>(file.size()), &error, &alloc));
   if (!decoder) {
     why = error == VORBIS_outofmem
-              ? "its setup would take more than " + std::to_string(ClipDecoderBytes >> 10) + " KiB to decode"
+              ? "its setup would take more than " + std::to_string(ClipDecoderBytes >> 10) +
+                    " KiB to decode"
               : "it is not Ogg Vorbis (stb_vorbis error " + std::to_string(error) + ")";
     return std::nullopt;
   }
@@ -139,7 +140,8 @@ const Clip* ClipLibrary::Find(std::string_view name) {
   std::string why;
   switch (ReadWholeFile(path, MaxClipFileBytes, file)) {
     case FileRead::CannotOpen:
-      if (!entry.reported) messages_.push_back("Cannot open file " + shownPath + ": that line is silent");
+      if (!entry.reported)
+        messages_.push_back("Cannot open file " + shownPath + ": that line is silent");
       entry.reported = true;
       return nullptr;
     case FileRead::TooLarge:
@@ -154,7 +156,8 @@ const Clip* ClipLibrary::Find(std::string_view name) {
       break;
   }
   entry.broken = true;
-  messages_.push_back("Voice clip " + shownPath + " cannot be played, " + why + ": that line is silent");
+  messages_.push_back("Voice clip " + shownPath + " cannot be played, " + why +
+                      ": that line is silent");
   return nullptr;
 }
 

@@ -36,7 +36,9 @@ struct Clip {
 
   // The clip's length, rounded up to a whole millisecond.
   int LengthMs() const {
-    return rate > 0 ? static_cast<int>((static_cast<std::int64_t>(samples.size()) * 1000 + rate - 1) / rate) : 0;
+    return rate > 0 ? static_cast<int>(
+                          (static_cast<std::int64_t>(samples.size()) * 1000 + rate - 1) / rate)
+                    : 0;
   }
 };
 

@@ -30,8 +30,8 @@ std::vector<Page> Pages(const std::vector<std::uint8_t>& file) {
 }
 
 size_t Find(const std::vector<std::uint8_t>& file, std::string_view text) {
-  return static_cast<size_t>(
-      std::search(file.begin(), file.end(), text.begin(), text.end()) - file.begin());
+  return static_cast<size_t>(std::search(file.begin(), file.end(), text.begin(), text.end()) -
+                             file.begin());
 }
 
 }  // namespace
@@ -61,7 +61,9 @@ std::vector<ClipCase> MalformedClipCases() {
   };
 
   cases.push_back({"empty", {}, cut});
-  cases.push_back({"cut in half", {tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(tone.size() / 2)}, cut});
+  cases.push_back({"cut in half",
+                   {tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(tone.size() / 2)},
+                   cut});
   cases.push_back({"one byte short", {tone.begin(), tone.end() - 1}, cut});
   std::vector<std::uint8_t> file = tone;
   file.push_back(0);
@@ -74,7 +76,8 @@ std::vector<ClipCase> MalformedClipCases() {
   cases.push_back({"a bit flipped in the sound", file, cut});
   file.assign(3000, 0);
   std::uint32_t random = 12345;
-  for (std::uint8_t& byte : file) byte = static_cast<std::uint8_t>((random = random * 1103515245u + 12345u) >> 24);
+  for (std::uint8_t& byte : file)
+    byte = static_cast<std::uint8_t>((random = random * 1103515245u + 12345u) >> 24);
   cases.push_back({"garbage", file, cut});
   file.assign(MaxClipFileBytes + 1, 0);
   cases.push_back({"larger than the limit", file, "larger than 512 KiB"});
@@ -83,7 +86,8 @@ std::vector<ClipCase> MalformedClipCases() {
   changed("two channels", identification + 11, {2}, "2 channels");
   changed("a rate of 0 Hz", identification + 12, {0, 0, 0, 0}, "not Ogg Vorbis");
   changed("a rate of 96000 Hz", identification + 12, {0x00, 0x77, 0x01, 0x00}, "rate of 96000 Hz");
-  changed("a rate of 4294967295 Hz", identification + 12, {0xFF, 0xFF, 0xFF, 0xFF}, "rate of 4294967295 Hz");
+  changed("a rate of 4294967295 Hz", identification + 12, {0xFF, 0xFF, 0xFF, 0xFF},
+          "rate of 4294967295 Hz");
   // 16 million entries of 65535 dimensions: the decoder's fixed memory refuses the tables.
   changed("a codebook of 16 million entries", setup + 11, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
           "setup would take more than");

@@ -15,7 +15,8 @@ namespace {
 
 void WriteClip(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(Clips, TheFixturesDecodeToTheirTones) {
@@ -73,26 +74,27 @@ TEST(ClipLibrary, EachClipIsLoadedOnceAndEachTroubleSaidOnce) {
     for (const char* silent : {"zle", "chyba", "priecinok"}) EXPECT_EQ(clips.Find(silent), nullptr);
   }
   EXPECT_EQ(clips.TakeMessages(),
-            (std::vector<std::string>{
-                "Voice clip hlas/zle.ogg cannot be played, it is cut short or damaged: that line is silent",
-                "Cannot open file hlas/chyba.ogg: that line is silent",
-                "Cannot open file hlas/priecinok.ogg: that line is silent"}));
+            (std::vector<std::string>{"Voice clip hlas/zle.ogg cannot be played, it is cut short "
+                                      "or damaged: that line is silent",
+                                      "Cannot open file hlas/chyba.ogg: that line is silent",
+                                      "Cannot open file hlas/priecinok.ogg: that line is silent"}));
 
   // A clip that comes later, as the browser fetches them after the start, is found then.
   WriteClip(folder / "chyba.ogg", ClipFixtures().at("ton-22050"));
   const Clip* chyba = clips.Find("chyba");
   ASSERT_NE(chyba, nullptr);
   EXPECT_EQ(chyba->LengthMs(), 400);
-  EXPECT_EQ(clips.DecodedBytes(), (ano->samples.size() + chyba->samples.size()) * sizeof(std::int16_t));
+  EXPECT_EQ(clips.DecodedBytes(),
+            (ano->samples.size() + chyba->samples.size()) * sizeof(std::int16_t));
   EXPECT_TRUE(clips.TakeMessages().empty());
 
   // Read from another folder than the working directory, a file is named with that folder.
   ClipLibrary beside(dir.path(), ShownNames::WithRoot);
   EXPECT_EQ(beside.Find("nie"), nullptr);
   const std::u8string path = (folder / "nie.ogg").u8string();
-  EXPECT_EQ(beside.TakeMessages(), std::vector<std::string>{"Cannot open file " +
-                                                            std::string(path.begin(), path.end()) +
-                                                            ": that line is silent"});
+  EXPECT_EQ(beside.TakeMessages(),
+            std::vector<std::string>{"Cannot open file " + std::string(path.begin(), path.end()) +
+                                     ": that line is silent"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,27 +133,58 @@ void Trim(Speech& speech) {
   speech.samples = std::vector<std::int16_t>(first - before, last + after);
 }
 
+// The speech at `rate`, through a windowed sinc low-pass below the new rate's Nyquist frequency.
+void Resample(Speech& speech, int rate) {
+  const std::vector<std::int16_t>& in = speech.samples;
+  const double step = static_cast<double>(speech.rate) / rate;  // input samples per output sample
+  const double cutoff = 0.9 * std::min(1.0, 1.0 / step);        // of the input's Nyquist frequency
+  constexpr int Half = 32;                                      // taps on each side
+  std::vector<std::int16_t> out(static_cast<size_t>(static_cast<double>(in.size()) / step));
+  for (size_t k = 0; k < out.size(); ++k) {
+    const double t = static_cast<double>(k) * step;
+    const auto centre = static_cast<std::ptrdiff_t>(t);
+    double sum = 0;
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(centre - Half + 1, 0);
+         i <= centre + Half && i < static_cast<std::ptrdiff_t>(in.size()); ++i) {
+      const double x = t - static_cast<double>(i);
+      const double sinc = x == 0 ? cutoff : std::sin(M_PI * cutoff * x) / (M_PI * x);
+      sum += in[static_cast<size_t>(i)] * sinc * (0.5 + 0.5 * std::cos(M_PI * x / Half));
+    }
+    out[k] = static_cast<std::int16_t>(std::clamp(std::lround(sum), -32768L, 32767L));
+  }
+  speech.samples = std::move(out);
+  speech.rate = rate;
+}
+
 }  // namespace
 
 std::string MendedText(std::string_view text) {
-  std::string mended;
+  // The text's characters in small letters, and the byte where each starts.
+  std::u32string lower;
+  std::vector<size_t> starts;
   for (size_t at = 0; at < text.size();) {
-    // The word that starts here, in small letters: empty when a character other than a letter does.
-    std::u32string word;
-    size_t end = at;
-    for (size_t next; end < text.size(); end = next) {
-      next = std::min(text.size(), end + SequenceLength(text[end]));
-      const char32_t c = DecodeUtf8(text.substr(end, next - end))[0];
-      if (!IsLetter(c)) break;
-      word += Lower(c);
-    }
-    if (word.empty()) end = std::min(text.size(), at + SequenceLength(text[at]));
-    const auto mend =
-        std::find_if(std::begin(PronunciationMends), std::end(PronunciationMends),
-                     [&](const PronunciationMend& m) { return !word.empty() && DecodeUtf8(m.word) == word; });
-    mended.append(mend == std::end(PronunciationMends) ? text.substr(at, end - at) : mend->spoken);
-    at = end;
+    const size_t next = std::min(text.size(), at + SequenceLength(text[at]));
+    lower += Lower(DecodeUtf8(text.substr(at, next - at))[0]);
+    starts.push_back(at);
+    at = next;
   }
+  starts.push_back(text.size());
+  const auto letter = [&](size_t i) { return i < lower.size() && IsLetter(lower[i]); };
+  std::string mended;
+  size_t copied = 0;  // the characters before this one are in `mended`
+  for (size_t i = 0; i < lower.size(); ++i) {
+    if (!letter(i) || (i > 0 && letter(i - 1))) continue;  // not where a word starts
+    for (const PronunciationMend& mend : PronunciationMends) {
+      const std::u32string words = DecodeUtf8(mend.words);
+      if (lower.compare(i, words.size(), words) != 0 || letter(i + words.size())) continue;
+      mended.append(text.substr(starts[copied], starts[i] - starts[copied]));
+      mended.append(mend.spoken);
+      copied = i + words.size();
+      i = copied - 1;
+      break;
+    }
+  }
+  mended.append(text.substr(starts[copied]));
   return mended;
 }
 
@@ -164,8 +196,10 @@ std::string Phonemes(std::string_view text) {
     size_t end = output.find('\n', start);
     if (end == std::string::npos) end = output.size();
     std::string_view clause(output.data() + start, end - start);
-    while (!clause.empty() && (clause.front() == ' ' || clause.front() == '\r')) clause.remove_prefix(1);
-    while (!clause.empty() && (clause.back() == ' ' || clause.back() == '\r')) clause.remove_suffix(1);
+    while (!clause.empty() && (clause.front() == ' ' || clause.front() == '\r'))
+      clause.remove_prefix(1);
+    while (!clause.empty() && (clause.back() == ' ' || clause.back() == '\r'))
+      clause.remove_suffix(1);
     if (!clause.empty()) {
       if (!joined.empty()) joined += " | ";
       joined += clause;
@@ -178,11 +212,12 @@ std::string Phonemes(std::string_view text) {
 Speech Speak(std::string_view text) {
   Speech speech = ReadWav(Run(Espeak({"-s", std::to_string(WordsPerMinute), "--stdout"}, text)));
   Trim(speech);
+  Resample(speech, ClipRate);
   return speech;
 }
 
 std::vector<std::uint8_t> EncodeVorbis(const Speech& speech, std::uint32_t serial) {
-  // libvorbis's lowest quality: about 20 kbit/s for this voice at 22 kHz, and clear.
+  // libvorbis's lowest quality: about 17 kbit/s for this voice at 16 kHz, and clear.
   constexpr float Quality = -0.1f;
   vorbis_info info;
   vorbis_info_init(&info);
