@@ -1,72 +1,45 @@
 #include "shell/clips.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "shell/file.h"
+#include "shell/vorbis_check.h"
 
 // stb_vorbis's declarations; its code is compiled in shell/vorbis.cpp.
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_INTEGER_CONVERSION
 #include <stb_vorbis.h>
 
 namespace voranka {
 
 namespace {
+// A decoded value as a 16-bit sample. A broken stream's values may be far out of range, or not
+// numbers at all: they come out as the loudest sample, or as silence.
+std::int16_t ToSample(float value) {
+  if (!(value == value)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
+}
+
 struct Closer {
   void operator()(stb_vorbis* decoder) const { stb_vorbis_close(decoder); }
 };
 
-// Whether the file is whole: Ogg pages of one stream from its first byte to its last, each with
-// its checksum right, the last one marked as the stream's end. stb_vorbis reads the pages without
-// their checksums and stops quietly where a file is cut short, which would play half a line or
-// a burst of noise.
-bool WholePages(std::span<const std::uint8_t> file) {
-  const auto le32 = [&](std::size_t at) {
-    return std::uint32_t{file[at]} | std::uint32_t{file[at + 1]} << 8 |
-           std::uint32_t{file[at + 2]} << 16 | std::uint32_t{file[at + 3]} << 24;
-  };
-  bool last = false;
-  for (std::size_t at = 0; at < file.size();) {
-    constexpr std::size_t Header = 27;
-    if (last || file.size() - at < Header || le32(at) != 0x5367674F /* "OggS" */ ||
-        le32(at + 14) != le32(14))
-      return false;
-    const std::size_t segments = file[at + 26];
-    if (file.size() - at - Header < segments) return false;
-    std::size_t size = Header + segments;
-    for (std::size_t k = 0; k < segments; ++k) size += file[at + Header + k];
-    if (file.size() - at < size || OggPageChecksum(file.subspan(at, size)) != le32(at + 22))
-      return false;
-    last = (file[at + 5] & 4) != 0;
-    at += size;
-  }
-  return last;
-}
 }  // namespace
-
-// CRC-32 with the polynomial 0x04C11DB7, not reflected, from 0.
-std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page) {
-  std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < page.size(); ++i) {
-    crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : page[i]) << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc << 1) ^ ((crc & 0x80000000u) ? 0x04C11DB7u : 0);
-  }
-  return crc;
-}
 
 std::optional<Clip> DecodeClip(std::span<const std::uint8_t> file, std::string& why) {
   if (file.size() > MaxClipFileBytes) {
     why = "it is larger than " + std::to_string(MaxClipFileBytes >> 10) + " KiB";
     return std::nullopt;
   }
-  if (!WholePages(file)) {
-    why = "it is cut short or damaged";
-    return std::nullopt;
-  }
+  why = CheckVorbisFile(file);
+  if (!why.empty()) return std::nullopt;
   // All of the decoder's memory, its tables and its scratch space: a setup that asks for more is
-  // refused, not allocated.
-  const std::unique_ptr<char[]> memory(new char[ClipDecoderBytes]);
+  // refused, not allocated. Zeroed, so that what an error leaves half made reads as not made.
+  const auto memory = std::make_unique<char[]>(ClipDecoderBytes);
   const stb_vorbis_alloc alloc{memory.get(), static_cast<int>(ClipDecoderBytes)};
   int error = VORBIS__no_error;
   const std::unique_ptr<stb_vorbis, Closer> decoder(
@@ -91,15 +64,15 @@ std::optional<Clip> DecodeClip(std::span<const std::uint8_t> file, std::string& 
   Clip clip;
   clip.rate = static_cast<int>(info.sample_rate);
   const std::size_t most = static_cast<std::size_t>(MaxClipSeconds) * info.sample_rate;
-  short chunk[4096];
   for (;;) {
-    const int n = stb_vorbis_get_samples_short_interleaved(decoder.get(), 1, chunk, 4096);
+    float** frame = nullptr;
+    const int n = stb_vorbis_get_frame_float(decoder.get(), nullptr, &frame);
     if (n <= 0) break;
     if (clip.samples.size() + static_cast<std::size_t>(n) > most) {
       why = "it is longer than " + std::to_string(MaxClipSeconds) + " s";
       return std::nullopt;
     }
-    clip.samples.insert(clip.samples.end(), chunk, chunk + n);
+    for (int i = 0; i < n; ++i) clip.samples.push_back(ToSample(frame[0][i]));
   }
   error = stb_vorbis_get_error(decoder.get());
   if (error != VORBIS__no_error) {

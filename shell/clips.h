@@ -42,12 +42,10 @@ struct Clip {
   }
 };
 
-// Ogg's page checksum over a whole page (its own checksum field counted as zero).
-std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page);
-
 // Decodes one mono Ogg Vorbis file. Gives nothing when the file is not such a clip, with the
-// reason in `why`: larger than MaxClipFileBytes, not Ogg Vorbis, broken or cut short, not mono, a
-// rate outside MinClipRate..MaxClipRate, longer than MaxClipSeconds, or no samples at all.
+// reason in `why`: larger than MaxClipFileBytes, cut short or damaged, not Ogg Vorbis or beyond
+// the bounds its headers are checked against (shell/vorbis_check.h), not mono, a rate outside
+// MinClipRate..MaxClipRate, longer than MaxClipSeconds, or no samples at all.
 std::optional<Clip> DecodeClip(std::span<const std::uint8_t> file, std::string& why);
 
 class ClipLibrary {

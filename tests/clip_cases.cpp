@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shell/clips.h"
+#include "shell/vorbis_check.h"
 
 namespace voranka::testing {
 
@@ -29,6 +30,10 @@ std::vector<Page> Pages(const std::vector<std::uint8_t>& file) {
   return pages;
 }
 
+size_t Le32(const std::vector<std::uint8_t>& file, size_t at) {
+  return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | size_t{file[at + 3]} << 24;
+}
+
 size_t Find(const std::vector<std::uint8_t>& file, std::string_view text) {
   return static_cast<size_t>(std::search(file.begin(), file.end(), text.begin(), text.end()) -
                              file.begin());
@@ -47,8 +52,9 @@ void SealOggPages(std::vector<std::uint8_t>& file) {
 std::vector<ClipCase> MalformedClipCases() {
   const std::vector<std::uint8_t>& tone = ClipFixtures().at("ton-8000");
   const std::vector<Page> pages = Pages(tone);
-  // The identification header and the setup's first codebook, whose fields stand on whole bytes.
-  const size_t identification = Find(tone, "\x01vorbis"), setup = Find(tone, "\x05vorbis");
+  // The three headers, whose fields named here stand on whole bytes.
+  const size_t identification = Find(tone, "\x01vorbis"), comments = Find(tone, "\x03vorbis"),
+               setup = Find(tone, "\x05vorbis");
   std::vector<ClipCase> cases;
   const std::string cut = "cut short or damaged";
   // A change inside the pages, whose checksums are made again: the decoder must refuse it.
@@ -88,9 +94,14 @@ std::vector<ClipCase> MalformedClipCases() {
   changed("a rate of 96000 Hz", identification + 12, {0x00, 0x77, 0x01, 0x00}, "rate of 96000 Hz");
   changed("a rate of 4294967295 Hz", identification + 12, {0xFF, 0xFF, 0xFF, 0xFF},
           "rate of 4294967295 Hz");
-  // 16 million entries of 65535 dimensions: the decoder's fixed memory refuses the tables.
+  // Lengths and counts that the decoder would trust with its memory.
+  changed("a vendor of 4294967295 bytes", comments + 7, {0xFF, 0xFF, 0xFF, 0xFF},
+          "comments are out of bounds");
+  const size_t vendor = Le32(tone, comments + 7);
+  changed("a billion comments", comments + 11 + vendor, {0x00, 0xCA, 0x9A, 0x3B},
+          "comments are out of bounds");
   changed("a codebook of 16 million entries", setup + 11, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-          "setup would take more than");
+          "setup is out of bounds");
 
   // The headers alone, ended there.
   file.assign(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(pages[2].at));
