@@ -33,7 +33,11 @@ std::uint32_t EstimatedLength(const Utterance& line) {
 
 void Speech::say(Line line) {
   if (!active()) return;
-  if (voice_ && !Contains(pending_.spoken.clips, line.spoken.clips)) {
+  // Said already in this moment, or (a name) still being said.
+  const bool said = Contains(pending_.spoken.clips, line.spoken.clips) ||
+                    (line.weight == Weight::Name && tick_ < until_ &&
+                     Contains(current_.clips, line.spoken.clips));
+  if (voice_ && !said) {
     JoinSentences(pending_.spoken.text, line.spoken.text);
     pending_.spoken.clips.insert(pending_.spoken.clips.end(), line.spoken.clips.begin(),
                                  line.spoken.clips.end());
@@ -62,7 +66,7 @@ void Speech::endTick() {
 std::string Speech::flush() {
   if (!hasPending_) return {};
   Line line = std::move(pending_);
-  pending_ = Line{};
+  pending_ = Line{{}, {}, Weight::Name};
   hasPending_ = false;
   if (!line.spoken.empty()) {
     const bool saying = tick_ < until_;

@@ -93,7 +93,8 @@ class Speech {
   std::uint32_t interval_ = FramePacer::Interval;
   ClipLengths lengths_;
 
-  Line pending_;
+  // What was said since the last flush; as heavy as the heaviest line in it.
+  Line pending_{{}, {}, Weight::Name};
   bool hasPending_ = false;
   std::uint64_t tick_ = 0;
   // The line being said, until the tick it ends on.
