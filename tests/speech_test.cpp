@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,13 @@ std::ostream& operator<<(std::ostream& out, const Heard& heard) {
 struct Voiced : Play {
   explicit Voiced(bool accessible) : Play(accessible, true) {
     h.game.speech.setClipLengths([](std::string_view) { return ClipMs; });
+    // Every recording a line asks for is one of the catalogue's.
+    h.host.onSay = [](const Utterance& line) {
+      for (std::string_view clip : line.clips)
+        EXPECT_TRUE(std::any_of(SpokenClips().begin(), SpokenClips().end(),
+                                [&](const SpokenClip& known) { return known.name == clip; }))
+            << clip << " in " << line.text;
+    };
   }
   // Runs the script and returns what was said during it.
   std::vector<Heard> said(const std::string& script) {
