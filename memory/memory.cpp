@@ -18,7 +18,7 @@ void StartMemoryGame(Game& game) {
   m.SecondFlip = -50;
   // MessageTicks is left alone: it restarts whenever a message starts.
   DealCards(game);
-  game.say(Said(Word::MemoryTask));
+  game.say(Word::MemoryTask);
 }
 
 void DealCards(Game& game) {
@@ -47,7 +47,7 @@ void TurnCard(Game& game, std::int32_t& phase, std::int32_t value, int left, int
     game.stretch(CardBack, left + 50 + phase, top, left + 46 - phase, top + 90);
   } else if (phase < 50) {
     // Its face shows from this step on.
-    if (phase == 0 && step > 0) game.say(Said(WasteShown(face)));
+    if (phase == 0 && step > 0) game.say(WasteShown(face));
     phase += step;
     game.stretch(face, left + 50 - phase, top, left + 46 + phase, top + 90);
   } else {
@@ -128,8 +128,8 @@ void MemoryFrame(Game& game) {
       m.CardValues[static_cast<size_t>(m.FirstCard)] = -1;
       m.CardValues[static_cast<size_t>(m.SecondCard)] = -1;
       m.MessageTicks = 0;
-      game.say(Said(ContainerMessages[static_cast<size_t>(first)], Weight::Message, true));
-      if (TableEmpty(m)) game.say(Said(Word::NewGame));
+      game.say(ContainerMessages[static_cast<size_t>(first)], Weight::Message, true);
+      if (TableEmpty(m)) game.say(Word::NewGame);
     }
     m.FirstCard = -1;
     m.SecondCard = -1;

@@ -25,9 +25,9 @@ struct MemoryState {
 
 // The line written when the pair of value v leaves the table, naming its waste's container.
 constexpr std::array<Word, 12> ContainerMessages = {
-    Word::PairBio,      Word::PairPaper,  Word::PairPaper,  Word::PairBio,
+    Word::PairBio,       Word::PairPaper,    Word::PairPaper,    Word::PairBio,
     Word::PairHazardous, Word::PairPlastics, Word::PairPlastics, Word::PairMetal,
-    Word::PairCarton,   Word::PairPaper,  Word::PairMetal,  Word::PairGlass,
+    Word::PairCarton,    Word::PairPaper,    Word::PairMetal,    Word::PairGlass,
 };
 
 // Where the card of slot 0..23 lies: three rows of eight, 120 pixels apart. Its box, in which the

@@ -71,7 +71,13 @@ class Game {
   void beep() { host_.beep(); }
   // What the screens say, at the moment they draw or change it; nothing unless the platform turned
   // the voice or the status region on.
+  // A line of one word costs nothing while nothing is said; a screen that composes a longer line
+  // asks speaking() first.
+  void say(Word key, Weight weight = Weight::Message, bool status = false) {
+    if (speaking()) speech.say(Said(key, weight, status));
+  }
   void say(Line line) { speech.say(std::move(line)); }
+  bool speaking() const { return speech.active(); }
   void lit(Word key) { speech.lit(key); }
   std::int32_t random(std::int32_t n) { return random_(n); }
 

@@ -58,6 +58,7 @@ void Speech::lit(Word key) {
 }
 
 void Speech::endTick() {
+  if (!active()) return;
   litBefore_ = litNow_;
   litNow_.reset();
   if (!deferred_) flush();

@@ -63,6 +63,8 @@ class Speech {
   void setTickInterval(std::uint32_t ms) { interval_ = ms ? ms : FramePacer::Interval; }
   void setClipLengths(ClipLengths lengths) { lengths_ = std::move(lengths); }
 
+  // Whether anything is said: the voice or the status region is on.
+  bool active() const { return voice_ || status_; }
   // A line said now; it joins the others of this tick (or, between ticks, of this moment).
   void say(Line line);
   // A button lights in this tick's frame: its name is said when it did not light in the last one.
@@ -82,7 +84,6 @@ class Speech {
   std::uint64_t tick() const { return tick_; }
 
  private:
-  bool active() const { return voice_ || status_; }
   void start(const Utterance& line, Weight weight);
   std::uint64_t lengthInTicks(const Utterance& line) const;
 

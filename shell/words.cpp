@@ -19,7 +19,6 @@ constexpr Word TensWord(int tens) {
   return static_cast<Word>(static_cast<int>(Word::Tens20) + tens - 2);
 }
 
-
 // key, drawn, named, spoken, clip
 constexpr Wording Table[] = {
     {W::Title, "VORANKA", "", "Voranka", ""},
@@ -41,8 +40,8 @@ constexpr Wording Table[] = {
      "pexeso-papier"},
     {W::PairHazardous, "      NEBEZPEČNÝ ODPAD - ZBERNÝ KONTAJNER", "",
      "Nebezpečný odpad – zberný kontajner", "pexeso-nebezpecny-odpad"},
-    {W::PairPlastics, "                      PLASTY - ŽLTÝ KONTAJNER", "", "Plasty – žltý kontajner",
-     "pexeso-plasty"},
+    {W::PairPlastics, "                      PLASTY - ŽLTÝ KONTAJNER", "",
+     "Plasty – žltý kontajner", "pexeso-plasty"},
     {W::PairMetal, "     KOVY - ČIERNY ALEBO ČERVENÝ KONTAJNER", "",
      "Kovy – čierny alebo červený kontajner", "pexeso-kovy"},
     {W::PairCarton, "   NÁPOJOVÝ KARTÓN - ORANŽOVÝ KONTAJNER", "",

@@ -17,10 +17,10 @@ namespace voranka {
 // What a text means.
 enum class Word : std::uint8_t {
   // The main menu and the titles.
-  Title,           // the game's name, over the menu
-  Invitation,      // the ribbon under it
-  MemoryGame,      // the menu's button and the memory game's title
-  SortingGame,     // the menu's button and the sorting intro's title
+  Title,        // the game's name, over the menu
+  Invitation,   // the ribbon under it
+  MemoryGame,   // the menu's button and the memory game's title
+  SortingGame,  // the menu's button and the sorting intro's title
   // Buttons that more than one screen shows.
   Back,
   NewGame,

@@ -11,9 +11,9 @@ namespace voranka {
 
 const std::array<SortContainer, 4> SortContainers = {{
     // number, label, pictures, drop box (left, top, right, bottom), hint position
-    {1, Word::ContainerPaper, 29, 31, {10, 228, 187, 396}, 55, 357},      // left, upper
-    {2, Word::ContainerPlastics, 22, 25, {10, 470, 198, 634}, 59, 596},   // left, lower
-    {3, Word::ContainerGlass, 32, 34, {809, 228, 1010, 413}, 823, 352},   // right, upper
+    {1, Word::ContainerPaper, 29, 31, {10, 228, 187, 396}, 55, 357},     // left, upper
+    {2, Word::ContainerPlastics, 22, 25, {10, 470, 198, 634}, 59, 596},  // left, lower
+    {3, Word::ContainerGlass, 32, 34, {809, 228, 1010, 413}, 823, 352},  // right, upper
     {4, Word::ContainerMetal, 26, 28, {818, 470, 1010, 648}, 828, 588},  // right, lower
 }};
 
@@ -97,7 +97,7 @@ void FallItems(Game& game) {
     game.release();
     if (items.ItemY[at] > MissLine) {
       game.beep();
-      game.say(Said(Word::Mistake));
+      game.say(Word::Mistake);
       s.RemoveItem(i);
       ++s.ErrorCount;
     }
@@ -114,12 +114,21 @@ void TakeItem(Game& game) {
       if (ItemBox(items.ItemX[i], items.ItemY[i]).has(game.MouseX, game.MouseY)) {
         s.HeldPicture = items.ItemPicture[i];
         s.RemoveItem(static_cast<std::int32_t>(i));
-        game.say(Said(WasteShown(s.HeldPicture)));
+        game.say(WasteShown(s.HeldPicture));
         break;
       }
     }
   }
   if (game.MousePressed && s.HeldPicture == -1) game.MousePressed = false;
+}
+
+// Where a wrongly dropped item belonged, as the hint shows it.
+void SayWhereItBelonged(Game& game, Word label) {
+  Utterance spoken = Say(Word::BelongsHere);
+  Append(spoken, label, ": ");
+  game.say({std::move(spoken),
+            std::string(Drawn(Word::BelongsHere)) + ": " + std::string(Named(label)) + ".",
+            Weight::Message});
 }
 
 // While the press holds, the item is centred on the pointer, over everything else; once it is
@@ -138,12 +147,7 @@ void CarryOrDrop(Game& game) {
     s.HintTicks = 0;
     s.HintBin = home->number;
     ++s.ErrorCount;
-    // Where it belonged, as the hint shows it.
-    Utterance spoken = Say(Word::BelongsHere);
-    Append(spoken, home->label, ": ");
-    game.say({std::move(spoken),
-              std::string(Drawn(Word::BelongsHere)) + ": " + std::string(Named(home->label)) + ".",
-              Weight::Message});
+    if (game.speaking()) SayWhereItBelonged(game, home->label);
   }
 }
 
@@ -175,7 +179,7 @@ void WriteErrorCount(Game& game, std::int32_t before) {
   const std::string line = ErrorLine(errors);
   game.write(line, 42, 42);
   game.release();
-  if (errors > before) game.say({SayErrors(errors), line, Weight::Message});
+  if (errors > before && game.speaking()) game.say({SayErrors(errors), line, Weight::Message});
 }
 
 bool Over(const SortState& s) {
@@ -200,8 +204,7 @@ void SortGameFrame(Game& game) {
   WriteErrorCount(game, errorsBefore);
   // How the game ended is said in the frame that ended it, after the error that lost it; its text
   // shows from this frame or the next.
-  if (Over(s) && !overBefore)
-    game.say(Said(s.lost() ? Word::Lost : Word::Won, Weight::Result, true));
+  if (Over(s) && !overBefore) game.say(s.lost() ? Word::Lost : Word::Won, Weight::Result, true);
   game.flip();
 }
 

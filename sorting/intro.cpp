@@ -7,6 +7,7 @@ namespace voranka {
 
 void OpenSortIntro(Game& game) {
   game.ScreenState = ScreenSortIntro;
+  if (!game.speaking()) return;
   // The screen's rules, then each container with its examples.
   Utterance spoken = Say(Word::RuleCatch);
   for (Word next : {Word::RuleMistake, Word::RuleEnd, Word::ExamplesPaper, Word::ExamplesPlastics,

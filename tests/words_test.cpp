@@ -40,11 +40,14 @@ TEST(Words, LinesOfSeveralWordsAreSaidAsTheyRead) {
       {SayErrors(12), "Chyby: dvanásť z troch", {"chyby", "cislo-12", "z-troch"}},
       {SayErrors(21), "Chyby: dvadsaťjeden z troch", {"chyby", "cislo-20", "cislo-1", "z-troch"}},
       {SayErrors(40), "Chyby: štyridsať z troch", {"chyby", "cislo-40", "z-troch"}},
-      {SayErrors(105), "Chyby: jeden nula päť z troch",
+      {SayErrors(105),
+       "Chyby: jeden nula päť z troch",
        {"chyby", "cislo-1", "cislo-0", "cislo-5", "z-troch"}},
-      {SayCard(1, 2, NoWaste), "Karta, riadok jeden, stĺpec dva",
+      {SayCard(1, 2, NoWaste),
+       "Karta, riadok jeden, stĺpec dva",
        {"karta-riadok", "cislo-1", "stlpec", "cislo-2"}},
-      {SayCard(3, 8, Word::Key), "Karta, riadok tri, stĺpec osem: kľúč",
+      {SayCard(3, 8, Word::Key),
+       "Karta, riadok tri, stĺpec osem: kľúč",
        {"karta-riadok", "cislo-3", "stlpec", "cislo-8", "odpad-kluc"}},
   };
   for (const auto& c : cases) {

@@ -199,7 +199,7 @@ bool Input::key(Key key) {
   if (!mode_.accessible) return false;
   if (key == Key::Pause) {
     paused_ = !paused_;
-    game_.say(Said(paused_ ? Word::Paused : Word::Resumed, Weight::Message, true));
+    game_.say(paused_ ? Word::Paused : Word::Resumed, Weight::Message, true);
     publish(game_.speech.flush());
     return true;
   }
@@ -276,7 +276,7 @@ void Input::setFocus(const Target* target) {
 
 void Input::sayFocus(bool now) {
   const Target* target = focusedTarget();
-  if (!aiming_ || !target) return;
+  if (!aiming_ || !target || !game_.speaking()) return;
   game_.say({target->spoken, "", Weight::Name});
   if (now) publish(game_.speech.flush());
 }
