@@ -24,16 +24,21 @@ void BM_SpeechQuietTick(benchmark::State& state) {
 }
 BENCHMARK(BM_SpeechQuietTick)->Arg(0)->Arg(1);
 
+// A game on the sorting screen, with the voice on or off, whose flips and lines cost nothing.
+void EnterSortGame(Harness& h, bool voice) {
+  h.host.keepLast = false;
+  h.host.keepSaid = false;
+  h.game.speech.setVoice(voice);
+  h.tick();
+  StartSortGame(h.game);
+  h.tick();
+}
+
 // A whole tick of the sorting game in which an item is dropped into the wrong container: the
 // hint's line and the error count's are built and handed on when the voice is on.
 void BM_SortWrongDropTick(benchmark::State& state) {
   Harness h;
-  h.host.keepLast = false;
-  h.host.keepSaid = false;
-  h.game.speech.setVoice(state.range(0) != 0);
-  h.tick();
-  StartSortGame(h.game);
-  h.tick();
+  EnterSortGame(h, state.range(0) != 0);
   Game& g = h.game;
   SortState& s = g.sorting;
   g.MouseX = 100;  // over the plastics container
@@ -55,12 +60,7 @@ BENCHMARK(BM_SortWrongDropTick)->Arg(0)->Arg(1);
 // The sorting game's busiest frame beside the same frame with the voice on, in one run.
 void BM_SortTickVoice(benchmark::State& state) {
   Harness h;
-  h.host.keepLast = false;
-  h.host.keepSaid = false;
-  h.game.speech.setVoice(state.range(0) != 0);
-  h.tick();
-  StartSortGame(h.game);
-  h.tick();
+  EnterSortGame(h, state.range(0) != 0);
   Game& g = h.game;
   SortState& s = g.sorting;
   g.MouseX = 900;  // on SPÄŤ, which lights

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +80,14 @@ std::function<void(Voiced&)> LastPair(std::int32_t value) {
     play.h.game.memory.CardValues.fill(-1);
     play.h.game.memory.CardValues[0] = play.h.game.memory.CardValues[1] = value;
   };
+}
+
+void ExpectSaid(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    Voiced play(c.accessible);
+    c.setUp(play);
+    EXPECT_EQ(play.said(c.script), c.said) << c.what;
+  }
 }
 
 const std::function<void(Voiced&)> Menu = [](Voiced& play) { play.run("T"); };
@@ -158,11 +166,7 @@ TEST(Speech, EachScreenSaysWhatItShowsWhenItShowsIt) {
        "m:900,50 T d T u T",
        {{1, "Späť"}, {2, std::string(Intro)}}},
   };
-  for (const Case& c : cases) {
-    Voiced play(c.accessible);
-    c.setUp(play);
-    EXPECT_EQ(play.said(c.script), c.said) << c.what;
-  }
+  ExpectSaid(cases);
 }
 
 // The accessible mode: each target's name as the focus reaches it, by a key or after a tick that
@@ -189,11 +193,7 @@ TEST(Speech, TheFocusSaysEachTargetsName) {
        "Tab T Enter T Tab",
        {{0, "noviny"}, {2, "noviny. papier, modrý kontajner"}, {2, "plasty, žltý kontajner"}}},
   };
-  for (const Case& c : cases) {
-    Voiced play(c.accessible);
-    c.setUp(play);
-    EXPECT_EQ(play.said(c.script), c.said) << c.what;
-  }
+  ExpectSaid(cases);
 }
 
 // A new line is handed on at once, cutting off the one being said; nothing waits behind it. A
@@ -230,11 +230,7 @@ TEST(Speech, ANewLineCutsInAndAResultIsNotCutByAName) {
         {4, "Patrí sem: papier, modrý kontajner. Chyby: jedna z troch"},
         {5, "Patrí sem: papier, modrý kontajner. Chyby: jedna z troch"}}},
   };
-  for (const Case& c : cases) {
-    Voiced play(c.accessible);
-    c.setUp(play);
-    EXPECT_EQ(play.said(c.script), c.said) << c.what;
-  }
+  ExpectSaid(cases);
 }
 
 // A frame's pixels, folded into one number.
