@@ -73,7 +73,12 @@ std::string Speech::flush() {
     const bool saying = tick_ < until_;
     const bool overResult = line.weight == Weight::Name && currentWeight_ == Weight::Result;
     if (!(saying && (overResult || Contains(current_.clips, line.spoken.clips)))) {
-      (line.weight == Weight::Name ? lastName_ : lastMessage_) = line.spoken;
+      if (line.weight == Weight::Name) {
+        lastName_ = line.spoken;
+      } else {
+        lastMessage_ = line.spoken;
+        lastWeight_ = line.weight;
+      }
       start(line.spoken, line.weight);
     }
   }
@@ -82,8 +87,10 @@ std::string Speech::flush() {
 
 void Speech::repeat() {
   if (!voice_) return;
-  const Utterance& last = lastMessage_.empty() ? lastName_ : lastMessage_;
-  if (!last.empty()) start(last, Weight::Message);
+  if (!lastMessage_.empty())
+    start(lastMessage_, lastWeight_);
+  else if (!lastName_.empty())
+    start(lastName_, Weight::Name);
 }
 
 void Speech::start(const Utterance& line, Weight weight) {

@@ -103,6 +103,7 @@ class Speech {
   Weight currentWeight_ = Weight::Name;
   std::uint64_t until_ = 0;
   Utterance lastMessage_, lastName_;
+  Weight lastWeight_ = Weight::Message;  // the last message's, which a repeat keeps
   std::bitset<WordCount> litBefore_, litNow_;
 };
 

@@ -107,8 +107,7 @@ TEST(Speech, EachScreenSaysWhatItShowsWhenItShowsIt) {
        "m:500,350 T T m:500,550 T m:700,100 T m:500,550 T T20 m:700,100 T m:500,550 T",
        {{1, "Pexeso"}, {3, "Triedenie odpadu"}, {27, "Triedenie odpadu"}}},
       // Its task when it opens; each card's waste once its face shows; the pair's line as it
-      // leaves,
-      // and the new deal the empty table offers; the buttons as they light.
+      // leaves, and the new deal the empty table offers; the buttons as they light.
       {"memory game",
        false,
        Menu,
@@ -207,9 +206,17 @@ TEST(Speech, ANewLineCutsInAndAResultIsNotCutByAName) {
        {{1, "Pexeso"}, {2, "Triedenie odpadu"}, {3, "Pexeso"}}},
       {"a miss cuts the wrong drop's line",
        false,
-       Sorting(),
-       "m:453,353 d T m:100,550 u T T",
-       {{1, "noviny"}, {2, "Patrí sem: papier, modrý kontajner. Chyby: jedna z troch"}}},
+       [](Voiced& play) {
+         Sorting()(play);
+         auto& items = play.h.game.sorting.FallingItems;
+         items.ItemX.push_back(515);
+         items.ItemY.push_back(738);
+         items.ItemPicture.push_back(33);
+       },
+       "m:453,353 d T m:100,550 u T T T20",
+       {{1, "noviny"},
+        {2, "Patrí sem: papier, modrý kontajner. Chyby: jedna z troch"},
+        {3, "Chyba. Chyby: dve z troch"}}},
       {"won, then NOVÁ HRA and SPÄŤ light while it is said",
        false,
        Sorting(5500),
@@ -220,6 +227,11 @@ TEST(Speech, ANewLineCutsInAndAResultIsNotCutByAName) {
        Sorting(100, 2, 740),
        "T m:900,50 T T50 m:700,300 T m:900,50 T",
        {{1, "Chyba. Chyby: tri z troch. Prehrali ste."}, {54, "Späť"}}},
+      {"a result said again is not cut by a name either",
+       false,
+       Sorting(5500),
+       "m:453,353 d T m:100,300 u T T15 R m:500,480 T",
+       {{1, "noviny"}, {2, "Vyhrali ste!"}, {17, "Vyhrali ste!"}}},
       {"the repeat",
        false,
        Sorting(),
