@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "shell/pictures.h"
+
 namespace voranka {
 
 namespace {
@@ -16,7 +18,6 @@ constexpr Word NumberWord(int n) {
 constexpr Word TensWord(int tens) {
   return static_cast<Word>(static_cast<int>(Word::Tens20) + tens - 2);
 }
-
 
 // key, drawn, named, spoken, clip
 constexpr Wording Table[] = {
@@ -39,8 +40,8 @@ constexpr Wording Table[] = {
      "pexeso-papier"},
     {W::PairHazardous, "      NEBEZPEČNÝ ODPAD - ZBERNÝ KONTAJNER", "",
      "Nebezpečný odpad – zberný kontajner", "pexeso-nebezpecny-odpad"},
-    {W::PairPlastics, "                      PLASTY - ŽLTÝ KONTAJNER", "", "Plasty – žltý kontajner",
-     "pexeso-plasty"},
+    {W::PairPlastics, "                      PLASTY - ŽLTÝ KONTAJNER", "",
+     "Plasty – žltý kontajner", "pexeso-plasty"},
     {W::PairMetal, "     KOVY - ČIERNY ALEBO ČERVENÝ KONTAJNER", "",
      "Kovy – čierny alebo červený kontajner", "pexeso-kovy"},
     {W::PairCarton, "   NÁPOJOVÝ KARTÓN - ORANŽOVÝ KONTAJNER", "",
@@ -147,6 +148,37 @@ constexpr bool InKeyOrder() {
 }
 static_assert(InKeyOrder(), "the entries in the order of their keys");
 
+// What the pictures of the game's own art show.
+constexpr std::array<Word, LastCardFace - FirstCardFace + 1> CardWaste = {
+    W::Apple,            // bio waste
+    W::Newspaper,        // paper
+    W::CardboardBox,     // paper
+    W::BananaSkin,       // bio waste
+    W::Battery,          // hazardous waste
+    W::DetergentBottle,  // plastics
+    W::CupWithStraw,     // plastics
+    W::FoodCan,          // metal
+    W::BeverageCarton,   // beverage carton
+    W::Notebook,         // paper
+    W::Key,              // metal
+    W::GreenBottle,      // coloured glass
+};
+constexpr std::array<Word, LastItem - FirstItem + 1> ItemWaste = {
+    W::DetergentBottle,  // plastics
+    W::CupWithStraw,     // plastics
+    W::Bucket,           // plastics
+    W::BabyBottle,       // plastics
+    W::FoodCan,          // metal
+    W::NutAndBolt,       // metal
+    W::Key,              // metal
+    W::Newspaper,        // paper
+    W::CardboardBox,     // paper
+    W::Notebook,         // paper
+    W::Bottle,           // glass
+    W::Jar,              // glass
+    W::Glass,            // glass
+};
+
 }  // namespace
 
 std::span<const Wording> Catalogue() {
@@ -190,6 +222,22 @@ void Append(Utterance& line, Word key, std::string_view glue) {
   line.clips.push_back(entry.clip);
 }
 
+void JoinSentences(std::string& text, std::string_view next) {
+  if (next.empty()) return;
+  if (!text.empty()) {
+    const char last = text.back();
+    if (last != '.' && last != '!' && last != '?' && last != ':') text += '.';
+    text += ' ';
+  }
+  text += next;
+}
+
+void AppendSentence(Utterance& line, Word key) {
+  const Wording& entry = Wordings(key);
+  JoinSentences(line.text, entry.spoken);
+  line.clips.push_back(entry.clip);
+}
+
 void AppendNumber(Utterance& line, int number, bool feminine, std::string_view glue) {
   if (number < 0 || number >= 100) {
     // Never reached by the game's counts; said as its digits rather than not at all.
@@ -219,6 +267,14 @@ Utterance SayErrors(int errors) {
   AppendNumber(line, errors, true, ": ");
   Append(line, Word::OutOfThree);
   return line;
+}
+
+Word WasteShown(int picture) {
+  if (picture >= FirstCardFace && picture <= LastCardFace)
+    return CardWaste[static_cast<std::size_t>(picture - FirstCardFace)];
+  if (picture >= FirstItem && picture <= LastItem)
+    return ItemWaste[static_cast<std::size_t>(picture - FirstItem)];
+  return NoWaste;
 }
 
 std::string CardName(int row, int column, Word waste) {

@@ -17,10 +17,10 @@ namespace voranka {
 // What a text means.
 enum class Word : std::uint8_t {
   // The main menu and the titles.
-  Title,           // the game's name, over the menu
-  Invitation,      // the ribbon under it
-  MemoryGame,      // the menu's button and the memory game's title
-  SortingGame,     // the menu's button and the sorting intro's title
+  Title,        // the game's name, over the menu
+  Invitation,   // the ribbon under it
+  MemoryGame,   // the menu's button and the memory game's title
+  SortingGame,  // the menu's button and the sorting intro's title
   // Buttons that more than one screen shows.
   Back,
   NewGame,
@@ -137,6 +137,11 @@ std::span<const SpokenClip> SpokenClips();
 Utterance Say(Word key);
 // Adds a word's recording and its words to a line, after `glue` ("" at the start of the line).
 void Append(Utterance& line, Word key, std::string_view glue = " ");
+// Adds a word as a sentence of its own: the text before it ends with a full stop when it has no
+// mark of its own.
+void AppendSentence(Utterance& line, Word key);
+// Joins two texts said one after the other, as sentences.
+void JoinSentences(std::string& text, std::string_view next);
 // Adds a whole number as said aloud ("dvadsaťtri", two recordings); `feminine` for a count of
 // errors (jedna, dve). Numbers from 100 on are said digit by digit.
 void AppendNumber(Utterance& line, int number, bool feminine, std::string_view glue = " ");
@@ -145,11 +150,16 @@ void AppendNumber(Utterance& line, int number, bool feminine, std::string_view g
 std::string ErrorLine(int errors);
 Utterance SayErrors(int errors);
 
+// No word: a picture that shows no waste, a card whose face does not show.
+constexpr Word NoWaste = Word::Count_;
+
+// The waste that picture k shows: the card faces and the falling items, as the picture generator
+// draws them. NoWaste for any other picture.
+Word WasteShown(int picture);
+
 // A card of the memory table, by its row and column from 1: its name for a screen reader
 // ("Karta, riadok 1, stĺpec 2", with ": kľúč" once its face shows), and as it is said.
 std::string CardName(int row, int column, Word waste);
 Utterance SayCard(int row, int column, Word waste);
-// `waste` when no face shows.
-constexpr Word NoWaste = Word::Count_;
 
 }  // namespace voranka

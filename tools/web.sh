@@ -66,6 +66,10 @@ voranka_web_site() {
   mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
   cp "$build/web/voranka.wasm" "$site/"
   cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
+  # The page's words come from the game's word catalogue.
+  local words
+  words=$("$native/voranka_words" page) || return 1
+  python3 tools/site.py fill "$site/page.js" "WORDS=$words" || return 1
   sed "s|@CONTACT@|$contact|g" "$source/pristupnost.html" >"$site/pristupnost.html"
   cp obr/*.bmp "$site/obr/"
   cp "$(voranka_site_font)" "$site/fonts/"
