@@ -1,6 +1,7 @@
 // The voice's generator: speaks every line the game can say with espeak-ng's Slovak voice, at a
 // child's pace and with the pronunciation list's mends, into one Ogg Vorbis file per line.
-//   voranka_voice DIR            writes DIR/NAME.ogg for every line, and removes any other .ogg
+//   voranka_voice DIR            writes DIR/NAME.ogg for every line, and removes any other .ogg;
+//                                prints each line's name, length, bytes and words, and the total
 //   voranka_voice DIR NAME...    writes the named lines' clips alone
 //   voranka_voice --phonemes     prints NAME<tab>PHONEMES for every line, as espeak-ng reads it
 //   voranka_voice --check TABLE  compares that with the reviewed TABLE, and names every line that
@@ -55,6 +56,9 @@ int Write(const std::filesystem::path& dir, const std::vector<std::string>& name
     written.insert(path);
     bytes += file.size();
     seconds += static_cast<double>(speech.samples.size()) / speech.rate;
+    std::printf("%-28.*s %5.0f ms %6zu bytes  %.*s\n", static_cast<int>(clip.name.size()),
+                clip.name.data(), 1000.0 * static_cast<double>(speech.samples.size()) / speech.rate,
+                file.size(), static_cast<int>(clip.text.size()), clip.text.data());
   }
   // A line the game no longer says leaves no clip behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir))
