@@ -1,5 +1,5 @@
 // The whole game driven from bytes. The first byte's lowest bit picks the default or the
-// accessible mode; then every three bytes are one event: a move to (x, y), inside the window or
+// accessible mode, its next one the voice; then every three bytes are one event: a move to (x, y), inside the window or
 // not, a press or release of a button or a finger, a key, a tick, the focus lost or regained, or a
 // first tick that fails. The run's invariants are checked after every tick; a broken one aborts.
 #include <cstdio>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using voranka::testing::PlayerEvent;
   if (size == 0) return 0;
-  voranka::testing::Player player(folder->path(), Fonts, data[0] & 1);
+  voranka::testing::Player player(folder->path(), Fonts, data[0] & 1, data[0] & 2);
   for (std::size_t i = 1; i + 3 <= size && i < 3 * 4000; i += 3) {
     PlayerEvent event{static_cast<PlayerEvent::Kind>(data[i] % PlayerEvent::Kinds)};
     // A spread of positions around and beyond the 1022 x 760 window.

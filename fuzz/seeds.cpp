@@ -1,10 +1,12 @@
-// Writes the fuzzers' seed corpora: voranka_fuzz_seeds DIR MAX_BYTES [ROOT] writes DIR/bitmap and
-// DIR/game. The bitmap seeds are one file of every accepted variant and the malformed matrix, the
-// fixture pictures at a sixteenth of their size and, when ROOT holds the game's pictures in
-// ROOT/obr, each of those shrunk to at most 48 pixels a side and written in the accepted variants
-// in turn. No bitmap seed is longer than MAX_BYTES, the bitmap fuzzer's -max_len: the fuzzer would
-// cut a longer one short of its pixel data, and the decoder would only ever refuse it. The game
-// seeds are short event scripts that reach every screen.
+// Writes the fuzzers' seed corpora: voranka_fuzz_seeds DIR MAX_BYTES [ROOT] writes DIR/bitmap,
+// DIR/clip and DIR/game. The bitmap seeds are one file of every accepted variant and the malformed
+// matrix, the fixture pictures at a sixteenth of their size and, when ROOT holds the game's
+// pictures in ROOT/obr, each of those shrunk to at most 48 pixels a side and written in the
+// accepted variants in turn. No bitmap seed is longer than MAX_BYTES, the bitmap fuzzer's -max_len:
+// the fuzzer would cut a longer one short of its pixel data, and the decoder would only ever refuse
+// it. The clip seeds are the fixture clips, the broken ones made from them and, when ROOT holds the
+// voice's clips in ROOT/hlas, those of them within MAX_BYTES. The game seeds are short event
+// scripts that reach every screen.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "shell/catalogue.h"
 #include "tests/bitmap_cases.h"
+#include "tests/clip_cases.h"
 #include "tests/harness.h"
 #include "tests/player.h"
 
@@ -94,7 +97,18 @@ int main(int argc, char** argv) {
   const size_t maxBytes = static_cast<size_t>(std::atol(argv[2]));
   std::filesystem::create_directories(dir / "bitmap");
   std::filesystem::create_directories(dir / "game");
-  int n = 0;
+  std::filesystem::create_directories(dir / "clip");
+  int n = 0, clips = 0;
+  const auto clipSeed = [&](const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() <= maxBytes) Write(dir / "clip" / ("clip-" + std::to_string(clips++)), bytes);
+  };
+  for (const auto& [name, bytes] : voranka::testing::ClipFixtures()) clipSeed(bytes);
+  for (const auto& c : voranka::testing::MalformedClipCases()) clipSeed(c.file);
+  std::error_code none;
+  if (argc == 4 && std::filesystem::is_directory(argv[3] / std::filesystem::path("hlas"), none))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(argv[3] / std::filesystem::path("hlas")))
+      if (entry.path().extension() == ".ogg") clipSeed(ReadFile(entry.path()));
   // A seed that is a picture must also decode, or it would only test the refusals.
   const auto seed = [&](const std::string& name, const std::vector<std::uint8_t>& bytes,
                         bool picture) {
@@ -187,6 +201,6 @@ int main(int argc, char** argv) {
   Write(dir / "game" / "sorting", sorting);
   Write(dir / "game" / "failing", failing);
   Write(dir / "game" / "accessible", accessible);
-  std::printf("%d bitmap seeds, 4 game seeds in %s\n", n, dir.c_str());
+  std::printf("%d bitmap seeds, %d clip seeds, 4 game seeds in %s\n", n, clips, dir.c_str());
   return 0;
 }

@@ -1,6 +1,7 @@
 // A long run of seeded random input over all four screens: voranka_soak TICKS [SEED] [--pristupne].
 // The run's invariants hold after every tick, and the heap does not grow after the first 10,000
-// ticks. In the accessible mode, keys and a finger's taps come beside the mouse. Prints what it
+// ticks. In the accessible mode, keys and a finger's taps come beside the mouse. The voice is on,
+// which changes no frame, so that what the game says is played through too. Prints what it
 // played and the heap's size; exits non-zero on any fault.
 #include <chrono>
 #include <cstdio>
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   const bool accessible = argc > 3;
   voranka::testing::TempDir folder;
   voranka::testing::WriteFixturePictures(folder.path());
-  voranka::testing::Player player(folder.path(), voranka::FindFontFile, accessible);
+  voranka::testing::Player player(folder.path(), voranka::FindFontFile, accessible, true);
   Aim aim{std::mt19937(seed)};
   const auto start = std::chrono::steady_clock::now();
   constexpr std::int64_t Settled = 10000;

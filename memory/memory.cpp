@@ -7,23 +7,6 @@
 
 namespace voranka {
 
-// Indexed by pair value. The leading spaces belong to each text: written from x = 285 they
-// roughly centre its words on the screen.
-const std::array<std::string_view, 12> ContainerMessages = {
-    "                 BIOODPAD - HNEDÝ KONTAJNER",
-    "                    PAPIER - MODRÝ KONTAJNER",
-    "                    PAPIER - MODRÝ KONTAJNER",
-    "                 BIOODPAD - HNEDÝ KONTAJNER",
-    "      NEBEZPEČNÝ ODPAD - ZBERNÝ KONTAJNER",
-    "                      PLASTY - ŽLTÝ KONTAJNER",
-    "                      PLASTY - ŽLTÝ KONTAJNER",
-    "     KOVY - ČIERNY ALEBO ČERVENÝ KONTAJNER",
-    "   NÁPOJOVÝ KARTÓN - ORANŽOVÝ KONTAJNER",
-    "                    PAPIER - MODRÝ KONTAJNER",
-    "     KOVY - ČIERNY ALEBO ČERVENÝ KONTAJNER",
-    "             FAREBNÉ SKLO - ZELENÝ KONTAJNER",
-};
-
 void StartMemoryGame(Game& game) {
   MemoryState& m = game.memory;
   m.MessageIndex = -1;
@@ -35,6 +18,7 @@ void StartMemoryGame(Game& game) {
   m.SecondFlip = -50;
   // MessageTicks is left alone: it restarts whenever a message starts.
   DealCards(game);
+  game.say(Word::MemoryTask);
 }
 
 void DealCards(Game& game) {
@@ -62,11 +46,19 @@ void TurnCard(Game& game, std::int32_t& phase, std::int32_t value, int left, int
     phase += step;
     game.stretch(CardBack, left + 50 + phase, top, left + 46 - phase, top + 90);
   } else if (phase < 50) {
+    // Its face shows from this step on.
+    if (phase == 0 && step > 0) game.say(WasteShown(face));
     phase += step;
     game.stretch(face, left + 50 - phase, top, left + 46 + phase, top + 90);
   } else {
     game.stretch(face, left + 50 - phase, top, left + 46 + phase, top + 90);
   }
+}
+
+bool TableEmpty(const MemoryState& m) {
+  for (std::int32_t value : m.CardValues)
+    if (value != -1) return false;
+  return true;
 }
 
 }  // namespace
@@ -82,7 +74,8 @@ void MemoryFrame(Game& game) {
     font.height = 21;
     font.bold = true;
     ++m.MessageTicks;
-    game.write(ContainerMessages[static_cast<size_t>(m.MessageIndex)], 285, 249);
+    // Written from x = 285, the spaces in front of each line centre its words roughly.
+    game.write(Drawn(ContainerMessages[static_cast<size_t>(m.MessageIndex)]), 285, 249);
     game.release();
     if (m.MessageTicks == MessageFrames) m.MessageIndex = -1;
   }
@@ -135,6 +128,8 @@ void MemoryFrame(Game& game) {
       m.CardValues[static_cast<size_t>(m.FirstCard)] = -1;
       m.CardValues[static_cast<size_t>(m.SecondCard)] = -1;
       m.MessageTicks = 0;
+      game.say(ContainerMessages[static_cast<size_t>(first)], Weight::Message, true);
+      if (TableEmpty(m)) game.say(Word::NewGame);
     }
     m.FirstCard = -1;
     m.SecondCard = -1;
@@ -142,9 +137,7 @@ void MemoryFrame(Game& game) {
   }
 
   // An empty table offers a new deal.
-  bool empty = true;
-  for (std::int32_t value : m.CardValues) empty = empty && value == -1;
-  if (empty && NewGameButton(game, Yellow)) DealCards(game);
+  if (TableEmpty(m) && NewGameButton(game, Yellow)) DealCards(game);
 
   // Back to the menu; nothing of the game is reset.
   if (BackButton(game)) game.ScreenState = ScreenMenu;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/box.h"
+#include "shell/words.h"
 
 namespace voranka {
 
@@ -22,8 +23,12 @@ struct MemoryState {
   std::int32_t MessageTicks = 0;  // frames the message has been written, 0..150
 };
 
-// The line written when the pair of value v leaves the table; the leading spaces place it.
-extern const std::array<std::string_view, 12> ContainerMessages;
+// The line written when the pair of value v leaves the table, naming its waste's container.
+constexpr std::array<Word, 12> ContainerMessages = {
+    Word::PairBio,       Word::PairPaper,    Word::PairPaper,    Word::PairBio,
+    Word::PairHazardous, Word::PairPlastics, Word::PairPlastics, Word::PairMetal,
+    Word::PairCarton,    Word::PairPaper,    Word::PairMetal,    Word::PairGlass,
+};
 
 // Where the card of slot 0..23 lies: three rows of eight, 120 pixels apart. Its box, in which the
 // pointer lights and turns it, is inclusive on all four sides.

@@ -7,6 +7,7 @@ namespace voranka {
 bool BackButton(Game& game) {
   if (!BackButtonBox.has(game.MouseX, game.MouseY)) return false;
   game.draw(BackButtonLit, 0, 674);
+  game.lit(Word::Back);
   return game.MousePressed;
 }
 
@@ -16,6 +17,7 @@ bool NewGameButton(Game& game, Pixel colour) {
   if (!NewGameBox.has(game.MouseX, game.MouseY)) return false;
   game.outline(382, 452, 617, 508);
   game.release();
+  game.lit(Word::NewGame);
   return game.MousePressed;
 }
 

@@ -11,12 +11,6 @@ namespace {
 // No picture file of the game comes near this; a larger file is not a picture of ours.
 constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 
-// A path as the errors show it, in UTF-8 whatever the system's own encoding of paths.
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 // Reads a picture file whole into `bytes`, or throws the loader's error for it.
 void ReadPictureFile(const std::filesystem::path& path, const std::string& shownName,
                      std::vector<std::uint8_t>& bytes) {
@@ -83,7 +77,7 @@ void LoadPictureCatalogue(PictureList& list, const std::filesystem::path& root, 
     const std::string name = PictureFileName(k);
     const std::filesystem::path path = root / name;
     try {
-      ReadPictureFile(path, shown == ShownNames::WithRoot ? Utf8(path) : name, buffer);
+      ReadPictureFile(path, shown == ShownNames::WithRoot ? PathText(path) : name, buffer);
       const BitmapSize size = CheckBmp(buffer, room);
       const std::int64_t pixels = std::int64_t{size.width} * size.height;
       const bool keep =

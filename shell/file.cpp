@@ -36,4 +36,9 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::uintmax_t mostByt
   return FileRead::Read;
 }
 
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace voranka

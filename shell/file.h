@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace voranka {
@@ -19,5 +20,8 @@ enum class FileRead : std::uint8_t {
 // `mostBytes` bytes.
 FileRead ReadWholeFile(const std::filesystem::path& path, std::uintmax_t mostBytes,
                        std::vector<std::uint8_t>& bytes);
+
+// A path as messages show it, in UTF-8 whatever the system's own encoding of paths.
+std::string PathText(const std::filesystem::path& path);
 
 }  // namespace voranka

@@ -3,21 +3,25 @@
 namespace voranka {
 
 Game::Game(Host& host, FontFinder fonts, std::filesystem::path root, ShownNames shown)
-    : host_(host),
+    : speech(host),
+      host_(host),
       fonts_(std::move(fonts)),
       surface_(fonts_),
       root_(std::move(root)),
       shown_(shown) {}
 
 void Game::DXTimer1Timer(int /*LagCount*/) {
+  speech.beginTick();
   try {
     tick();
   } catch (...) {
     // A failure ends the tick where it stands, but never leaves the canvas holding the surface:
     // the next tick draws and flips as usual.
     surface_.release();
+    speech.endTick();
     throw;
   }
+  speech.endTick();
 }
 
 void Game::tick() {

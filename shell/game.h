@@ -13,6 +13,7 @@
 #include "shell/host.h"
 #include "shell/menu.h"
 #include "shell/random.h"
+#include "shell/speech.h"
 #include "shell/surface.h"
 #include "shell/text.h"
 #include "sorting/sorting.h"
@@ -56,6 +57,7 @@ class Game {
 
   MemoryState memory;
   SortState sorting;
+  Speech speech;
 
   // The drawing verbs, for the screens.
   void draw(int k, int x, int y);
@@ -67,6 +69,16 @@ class Game {
   void release() { surface_.release(); }
   void flip();
   void beep() { host_.beep(); }
+  // What the screens say, at the moment they draw or change it; nothing unless the platform turned
+  // the voice or the status region on.
+  // A line of one word costs nothing while nothing is said; a screen that composes a longer line
+  // asks speaking() first.
+  void say(Word key, Weight weight = Weight::Message, bool status = false) {
+    if (speaking()) speech.say(Said(key, weight, status));
+  }
+  void say(Line line) { speech.say(std::move(line)); }
+  bool speaking() const { return speech.active(); }
+  void lit(Word key) { speech.lit(key); }
   std::int32_t random(std::int32_t n) { return random_(n); }
 
   // Painted over every frame just before it is presented (a focus ring); nothing by default. It

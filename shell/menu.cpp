@@ -2,6 +2,7 @@
 
 #include "memory/memory.h"
 #include "shell/game.h"
+#include "sorting/sorting.h"
 
 namespace voranka {
 
@@ -10,11 +11,13 @@ void MenuFrame(Game& game) {
   game.draw(MenuBackground, 0, 0);
   if (MenuMemoryBox.has(game.MouseX, game.MouseY)) {
     game.draw(MenuMemoryLit, 0, 0);
+    game.lit(Word::MemoryGame);
     if (game.MousePressed) StartMemoryGame(game);
   }
   if (MenuSortingBox.has(game.MouseX, game.MouseY)) {
     game.draw(MenuSortingLit, 0, 0);
-    if (game.MousePressed) game.ScreenState = ScreenSortIntro;
+    game.lit(Word::SortingGame);
+    if (game.MousePressed) OpenSortIntro(game);
   }
   game.release();
   game.flip();

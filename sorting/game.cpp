@@ -10,11 +10,11 @@
 namespace voranka {
 
 const std::array<SortContainer, 4> SortContainers = {{
-    // number, pictures, drop box (left, top, right, bottom), hint position
-    {1, 29, 31, {10, 228, 187, 396}, 55, 357},     // left, upper
-    {2, 22, 25, {10, 470, 198, 634}, 59, 596},     // left, lower
-    {3, 32, 34, {809, 228, 1010, 413}, 823, 352},  // right, upper
-    {4, 26, 28, {818, 470, 1010, 648}, 828, 588},  // right, lower
+    // number, label, pictures, drop box (left, top, right, bottom), hint position
+    {1, Word::ContainerPaper, 29, 31, {10, 228, 187, 396}, 55, 357},     // left, upper
+    {2, Word::ContainerPlastics, 22, 25, {10, 470, 198, 634}, 59, 596},  // left, lower
+    {3, Word::ContainerGlass, 32, 34, {809, 228, 1010, 413}, 823, 352},  // right, upper
+    {4, Word::ContainerMetal, 26, 28, {818, 470, 1010, 648}, 828, 588},  // right, lower
 }};
 
 const SortContainer* ContainerOf(std::int32_t picture) {
@@ -40,7 +40,8 @@ void OfferBackToIntro(Game& game) {
   SetButtonPen(game, DarkGreen);
   game.outline(825, 24, 1000, 75);
   game.release();
-  if (game.MousePressed) game.ScreenState = ScreenSortIntro;
+  game.lit(Word::Back);
+  if (game.MousePressed) OpenSortIntro(game);
 }
 
 // The clock stops at its last value and while the game is lost. True when it moved on.
@@ -51,7 +52,7 @@ bool AdvanceClock(SortState& s) {
 }
 
 // An end text in three passes: two light ones a pixel up-left and down-right, the dark one between.
-void WriteEndText(Game& game, const char* text, int x, int y) {
+void WriteEndText(Game& game, std::string_view text, int x, int y) {
   FontSettings& font = game.canvas().font;
   font.name = "Tahoma";
   font.height = 74;
@@ -67,8 +68,8 @@ void WriteEndText(Game& game, const char* text, int x, int y) {
 // A game over shows how it ended and offers the restart, whose box alone includes its edges.
 void EndOfGame(Game& game) {
   const SortState& s = game.sorting;
-  if (s.lost()) WriteEndText(game, "PREHRALI STE", 270, 380);
-  if (s.won()) WriteEndText(game, "VYHRALI STE", 280, 380);
+  if (s.lost()) WriteEndText(game, Drawn(Word::Lost), 270, 380);
+  if (s.won()) WriteEndText(game, Drawn(Word::Won), 280, 380);
   if ((s.lost() || s.won()) && NewGameButton(game, DarkGreen)) RestartSortGame(game);
 }
 
@@ -96,6 +97,7 @@ void FallItems(Game& game) {
     game.release();
     if (items.ItemY[at] > MissLine) {
       game.beep();
+      game.say(Word::Mistake);
       s.RemoveItem(i);
       ++s.ErrorCount;
     }
@@ -112,11 +114,21 @@ void TakeItem(Game& game) {
       if (ItemBox(items.ItemX[i], items.ItemY[i]).has(game.MouseX, game.MouseY)) {
         s.HeldPicture = items.ItemPicture[i];
         s.RemoveItem(static_cast<std::int32_t>(i));
+        game.say(WasteShown(s.HeldPicture));
         break;
       }
     }
   }
   if (game.MousePressed && s.HeldPicture == -1) game.MousePressed = false;
+}
+
+// Where a wrongly dropped item belonged, as the hint shows it.
+void SayWhereItBelonged(Game& game, Word label) {
+  Utterance spoken = Say(Word::BelongsHere);
+  Append(spoken, label, ": ");
+  game.say({std::move(spoken),
+            std::string(Drawn(Word::BelongsHere)) + ": " + std::string(Named(label)) + ".",
+            Weight::Message});
 }
 
 // While the press holds, the item is centred on the pointer, over everything else; once it is
@@ -135,6 +147,7 @@ void CarryOrDrop(Game& game) {
     s.HintTicks = 0;
     s.HintBin = home->number;
     ++s.ErrorCount;
+    if (game.speaking()) SayWhereItBelonged(game, home->label);
   }
 }
 
@@ -149,26 +162,36 @@ void ShowHint(Game& game) {
   if (s.HintBin < 1 || s.HintBin > 4) return;
   if ((s.HintTicks / HintBlink) % 2 == 0) {
     const SortContainer& bin = SortContainers[static_cast<std::size_t>(s.HintBin - 1)];
-    game.write("PATRÍ SEM", bin.hintX, bin.hintY);
+    game.write(Drawn(Word::BelongsHere), bin.hintX, bin.hintY);
     game.release();
   }
   ++s.HintTicks;
   if (s.HintTicks == HintFrames) s.HintBin = -1;
 }
 
-// The error line, with the true count even past the limit.
-void WriteErrorCount(Game& game) {
+// The error line, with the true count even past the limit; said when the frame's errors rose.
+void WriteErrorCount(Game& game, std::int32_t before) {
   FontSettings& font = game.canvas().font;
   font.color = RGB(150, 80, 50);
   font.height = 26;
   font.bold = true;
-  game.write("CHYBY: " + std::to_string(game.sorting.ErrorCount) + " /3", 42, 42);
+  const std::int32_t errors = game.sorting.ErrorCount;
+  const std::string line = ErrorLine(errors);
+  game.write(line, 42, 42);
   game.release();
+  if (errors > before && game.speaking()) game.say({SayErrors(errors), line, Weight::Message});
+}
+
+bool Over(const SortState& s) {
+  return s.lost() || s.won();
 }
 
 }  // namespace
 
 void SortGameFrame(Game& game) {
+  const SortState& s = game.sorting;
+  const std::int32_t errorsBefore = s.ErrorCount;
+  const bool overBefore = Over(s);
   game.draw(SortGameBackground, 0, 0);
   OfferBackToIntro(game);
   const bool advanced = AdvanceClock(game.sorting);
@@ -179,7 +202,10 @@ void SortGameFrame(Game& game) {
   TakeItem(game);
   CarryOrDrop(game);
   ShowHint(game);
-  WriteErrorCount(game);
+  WriteErrorCount(game, errorsBefore);
+  // How the game ended is said in the frame that ended it, after the error that lost it; its text
+  // shows from this frame or the next.
+  if (Over(s) && !overBefore) game.say(s.lost() ? Word::Lost : Word::Won, Weight::Result, true);
   game.flip();
 }
 

@@ -5,6 +5,17 @@
 
 namespace voranka {
 
+void OpenSortIntro(Game& game) {
+  game.ScreenState = ScreenSortIntro;
+  if (!game.speaking()) return;
+  // The screen's rules, then each container with its examples.
+  Utterance spoken = Say(Word::RuleCatch);
+  for (Word next : {Word::RuleMistake, Word::RuleEnd, Word::ExamplesPaper, Word::ExamplesPlastics,
+                    Word::ExamplesGlass, Word::ExamplesMetal})
+    AppendSentence(spoken, next);
+  game.say({std::move(spoken), "", Weight::Message});
+}
+
 void SortIntroFrame(Game& game) {
   // The game writes its texts through this clear brush; it is set here on every frame.
   SetButtonPen(game, DarkGreen);
@@ -17,6 +28,7 @@ void SortIntroFrame(Game& game) {
     if (game.MousePressed) StartSortGame(game);
     game.outline(411, 695, 644, 749);
     game.release();
+    game.lit(Word::Start);
   }
 
   game.flip();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/box.h"
+#include "shell/words.h"
 
 namespace voranka {
 
@@ -52,6 +53,7 @@ struct SortState {
 // written.
 struct SortContainer {
   std::int32_t number;  // 1..4, the value HintBin takes
+  Word label;           // the kind of waste its label names
   std::int32_t firstPicture;
   std::int32_t lastPicture;
   OpenBox drop;
@@ -77,6 +79,8 @@ constexpr OpenBox ItemBox(std::int32_t x, std::int32_t y) {
   return {x, y, x + ItemSize, y + ItemSize};
 }
 
+// Selects the sorting intro, which says its rules and examples.
+void OpenSortIntro(Game& game);
 void StartSortGame(Game& game);
 void RestartSortGame(Game& game);
 

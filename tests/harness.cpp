@@ -86,6 +86,7 @@ Harness::Harness(const std::filesystem::path& root) : game(host, FindFontFile, r
 
 int Harness::tick() {
   const int before = host.flips;
+  ++host.ticks;
   game.DXTimer1Timer(1);
   return host.flips - before;
 }

@@ -45,11 +45,29 @@ const std::filesystem::path& FixturePictures();
 void WriteBitmap(const std::filesystem::path& file, const Bitmap& bitmap);
 Bitmap FlatBitmap(int width, int height, Pixel colour);
 
+// A line the game said, and the tick it was said in (the harness's count, from 1).
+struct SaidLine {
+  std::uint64_t tick;
+  Utterance line;
+  friend bool operator==(const SaidLine&, const SaidLine&) = default;
+};
+
 class RecordingHost : public Host {
  public:
   void present(const Surface& surface) override;
   void beep() override { ++beeps; }
+  void say(const Utterance& line) override {
+    if (onSay) onSay(line);
+    if (keepSaid) said.push_back({ticks, line});
+  }
   std::uint64_t timeOfDayMs() override { return timeOfDay; }
+
+  // The ticks the harness has begun.
+  std::uint64_t ticks = 0;
+  // What the game said, kept unless keepSaid is cleared; onSay sees every line.
+  bool keepSaid = true;
+  std::vector<SaidLine> said;
+  std::function<void(const Utterance&)> onSay;
 
   int flips = 0;
   int beeps = 0;

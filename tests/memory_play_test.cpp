@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/common/fonts.h"
 #include "tests/harness.h"
 
 namespace voranka::testing {
@@ -120,6 +121,19 @@ TEST(MemoryGame, AScriptedPlayerClearsTheTableAndSeesEveryMessage) {
           << v << " and " << w;
   }
   EXPECT_EQ(distinct.size(), 7u);
+  // And each line is the word catalogue's, spaces and all: the same text written alone where the
+  // game writes it makes the same band.
+  FontLibrary fonts(FindFontFile);
+  Surface alone(fonts);
+  alone.brush.style = BrushStyle::Clear;
+  alone.font = {"Tahoma", 21, true, Black};
+  for (int v = 0; v < 12; ++v) {
+    alone.fill(FixtureColour(MemoryBackground));
+    alone.write(Drawn(ContainerMessages[static_cast<size_t>(v)]), 285, 249);
+    alone.release();
+    const Frame written(alone.pixels(), alone.pixels() + SurfaceWidth * SurfaceHeight);
+    EXPECT_EQ(bands[v], MessageBand(written)) << v;
+  }
 
   // The new-game button deals again; the last message goes on over the fresh table.
   h.move(619, 510);

@@ -279,7 +279,7 @@ TEST(ContainerMessages, AreTheTwelveLinesWithTheirLeadingSpaces) {
       {13, "FAREBNÉ SKLO - ZELENÝ KONTAJNER"},
   };
   for (int v = 0; v < 12; ++v) {
-    EXPECT_EQ(ContainerMessages[static_cast<size_t>(v)],
+    EXPECT_EQ(Drawn(ContainerMessages[static_cast<size_t>(v)]),
               std::string(static_cast<size_t>(lines[v].spaces), ' ') + lines[v].words)
         << "value " << v;
   }

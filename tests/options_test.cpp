@@ -1,4 +1,4 @@
-// What a teacher may ask for when starting the game: the accessible mode and its tempo.
+// What a teacher may ask for when starting the game: the accessible mode and its tempo, the voice.
 #include "platform/common/options.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,13 @@ TEST(Options, TheCommandLine) {
     bool accessible;
     int tempo;
     bool error;
+    bool voice = false;
   } cases[] = {
       {{}, false, 1, false},
       {{"--pristupne"}, true, 2, false},
+      {{"--hlas"}, false, 1, false, true},  // in either mode
+      {{"--tempo", "3", "--hlas"}, true, 3, false, true},
+      {{"--hlas=1"}, false, 1, true},
       {{"--pristupne", "--tempo", "1"}, true, 1, false},
       {{"--tempo", "10"}, true, 10, false},  // a tempo is the accessible mode's
       {{"--tempo=4", "--pristupne"}, true, 4, false},
@@ -35,6 +39,7 @@ TEST(Options, TheCommandLine) {
     EXPECT_EQ(options.accessible, c.accessible) << line;
     EXPECT_EQ(options.tempo, c.tempo) << line;
     EXPECT_EQ(!options.error.empty(), c.error) << line << options.error;
+    EXPECT_EQ(options.voice, c.voice) << line;
   }
   EXPECT_EQ(ParseCommandLine({"--tempo", "3"}).interval(), 81u);
   EXPECT_EQ(ParseCommandLine({}).interval(), 27u);
@@ -46,8 +51,12 @@ TEST(Options, TheWebAddress) {
     const char* query;
     bool accessible;
     int tempo;
+    bool voice = false;
   } cases[] = {
       {"", false, 1},
+      {"?hlas", false, 1, true},
+      {"?pristupne&hlas&tempo=3", true, 3, true},
+      {"?hlasno", false, 1},
       {"?tempo=5", false, 1},  // a tempo alone changes nothing
       {"?pristupne", true, 2},
       {"?pristupne=", true, 2},
@@ -70,6 +79,7 @@ TEST(Options, TheWebAddress) {
     const Options options = ParseQuery(c.query);
     EXPECT_EQ(options.accessible, c.accessible) << c.query;
     EXPECT_EQ(options.tempo, c.tempo) << c.query;
+    EXPECT_EQ(options.voice, c.voice) << c.query;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace voranka::testing {
 
@@ -104,9 +105,17 @@ std::string InvariantChecker::afterTick(const Game& game, int flips, bool failed
   return "";
 }
 
-Player::Player(const std::filesystem::path& root, FontFinder fonts, bool accessible)
-    : game(host, std::move(fonts), root), root_(root), input_(game, {accessible, true}) {
+Player::Player(const std::filesystem::path& root, FontFinder fonts, bool accessible, bool voice)
+    : game(host, std::move(fonts), root), root_(root), input_(game, {accessible, true, voice}) {
   host.keepLast = false;
+  host.keepSaid = false;
+  host.onSay = [this](const Utterance& line) {
+    if (line.clips.empty() || line.text.empty()) unsaid_ = "the voice was handed an empty line";
+    for (std::string_view clip : line.clips)
+      if (std::none_of(SpokenClips().begin(), SpokenClips().end(),
+                       [&](const SpokenClip& known) { return known.name == clip; }))
+        unsaid_ = "the voice was handed an unknown clip " + std::string(clip);
+  };
 }
 
 std::string Player::tick() {
@@ -124,6 +133,7 @@ std::string Player::tick() {
   // The accessible mode never leaves a press latched that it is not holding for a reason.
   if (broken.empty() && input_.accessible() && game.MousePressed && !input_.latched())
     broken = "the accessible mode left a press latched";
+  if (broken.empty()) broken = std::exchange(unsaid_, {});
   return broken;
 }
 

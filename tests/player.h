@@ -54,7 +54,9 @@ struct PlayerEvent {
 class Player {
  public:
   // The game reads its pictures from root/obr; a failing tick takes them away for its duration.
-  Player(const std::filesystem::path& root, FontFinder fonts, bool accessible = false);
+  // With the voice, every line it is handed must be of the catalogue's recordings.
+  Player(const std::filesystem::path& root, FontFinder fonts, bool accessible = false,
+         bool voice = false);
 
   // Applies one event; returns "" or the invariant a tick broke.
   std::string apply(const PlayerEvent& event);
@@ -74,6 +76,7 @@ class Player {
   bool focused_ = true;
   std::int32_t x_ = 0, y_ = 0;  // the pointer, in window pixels
   InvariantChecker checker_;
+  std::string unsaid_;  // what was wrong with a line the voice was handed
 };
 
 }  // namespace voranka::testing

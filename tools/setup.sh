@@ -1,10 +1,11 @@
 # Shared set-up for ./run and ./test: installs the Debian packages that are missing (only those),
 # configures and builds. Sourced, not run.
 
-# What building and playing needs.
+# What building and playing needs: espeak-ng speaks the voice's lines and libvorbis's encoder
+# stores them, as cairo draws the pictures.
 VORANKA_BUILD_PACKAGES=(
   cmake g++ make pkg-config
-  libsdl2-dev libstb-dev libfontconfig-dev libcairo2-dev
+  libsdl2-dev libstb-dev libfontconfig-dev libcairo2-dev espeak-ng libvorbis-dev
   fonts-wine fonts-dejavu-core fonts-noto-color-emoji
 )
 # What the web version adds: Debian's emscripten (the site's pictures and icons come from the
@@ -87,6 +88,17 @@ voranka_make_pictures() {
   if [ ! -f obr/.complete ] || [ "$generator" -nt obr/.complete ]; then
     echo "Drawing the pictures into obr/"
     "$generator" obr && touch obr/.complete
+  fi
+}
+
+# Speaks the voice's lines into hlas/ when any is missing or the generator, which holds the game's
+# words and the pronunciation list, is newer than they are.
+voranka_make_voice() {
+  local generator=$1/voranka_voice
+  [ -x "$generator" ] || return 0
+  if [ ! -f hlas/.complete ] || [ "$generator" -nt hlas/.complete ]; then
+    echo "Speaking the voice's lines into hlas/"
+    "$generator" hlas >/dev/null && touch hlas/.complete
   fi
 }
 

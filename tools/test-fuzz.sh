@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The hardening stage of ./test: the peak memory over hostile pictures, valgrind over the bitmap
-# tests and their malformed matrix, then a clang build with AddressSanitizer and
+# and clip tests and their malformed matrices, then a clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer for the unit tests, the fuzzers (the bitmap loader for FUZZ_SECONDS, 60 by default;
-# the whole game for a third of that) and the soak (SOAK_TICKS ticks, 100000 by default, and half as
-# many in the accessible mode).
+# the voice clip decoder for two fifths of that, the whole game for a third) and the soak
+# (SOAK_TICKS ticks, 100000 by default, and half as many in the accessible mode).
 # Expects ./test's release build in build/ and the pictures in obr/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +17,9 @@ echo "== Peak memory over hostile pictures"
 # catalogue's 256 MB budget, which a second copy of the pictures would pass.
 build/tests/voranka_peak_memory 600
 
-echo "== valgrind over the bitmap decoder"
+echo "== valgrind over the bitmap and clip decoders"
 valgrind --quiet --error-exitcode=1 --track-origins=yes \
-  build/tests/voranka_tests --gtest_brief=1 --gtest_filter='Bitmap.*'
+  build/tests/voranka_tests --gtest_brief=1 --gtest_filter='Bitmap.*:Clips.*'
 
 echo "== Unit tests, fuzzers and soak (clang, sanitizers)"
 CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
@@ -34,13 +34,17 @@ bitmap_max_len=16384
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
 build-fuzz/fuzz/voranka_fuzz_seeds "$seeds" "$bitmap_max_len" .
-mkdir -p build-fuzz/corpus/bitmap build-fuzz/corpus/game
-# The bitmap fuzzer on one core, the game's fuzzer and the soaks on the other.
+mkdir -p build-fuzz/corpus/bitmap build-fuzz/corpus/clip build-fuzz/corpus/game
+# The bitmap fuzzer and then the clip decoder's on one core, the game's fuzzer and the soaks on the
+# other. No single allocation of the clip decoder may pass 16 MiB: its decoder's memory is a fixed
+# buffer, and a clip's samples stop at 30 s.
 (cd build-fuzz && fuzz/voranka_fuzz_bitmap -max_len="$bitmap_max_len" \
-  -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 corpus/bitmap seeds/bitmap 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE') &
-bitmap=$!
+  -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 corpus/bitmap seeds/bitmap 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE' &&
+  fuzz/voranka_fuzz_clip -max_len="$bitmap_max_len" -max_total_time=$((FUZZ_SECONDS * 2 / 5)) \
+  -malloc_limit_mb=16 -timeout=10 -print_final_stats=1 corpus/clip seeds/clip 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE') &
+decoders=$!
 (cd build-fuzz && fuzz/voranka_fuzz_game -max_len=3000 -max_total_time=$((FUZZ_SECONDS / 3)) \
   -print_final_stats=1 corpus/game seeds/game 2>&1 | grep -E '^(stat::number|stat::average)|ERROR|SUMMARY|DONE|after')
 build-fuzz/fuzz/voranka_soak "$SOAK_TICKS"
 build-fuzz/fuzz/voranka_soak $((SOAK_TICKS / 2)) 2 --pristupne
-wait "$bitmap"
+wait "$decoders"

@@ -67,7 +67,8 @@ voranka_web_site() {
   cp "$build/web/voranka.wasm" "$site/"
   cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
   # What the page takes from the core, written by the build (platform/web/page_constants.cpp): the
-  # names of the keys it passes on to the game, and the alert tone.
+  # names of the keys it passes on to the game, the alert tone, and its words from the game's word
+  # catalogue.
   python3 tools/site.py constants "$site/page.js" "$build/web/page-constants.json" || return 1
   sed "s|@CONTACT@|$contact|g" "$source/pristupnost.html" >"$site/pristupnost.html"
   cp obr/*.bmp "$site/obr/"

@@ -18,21 +18,28 @@ constexpr std::int32_t ClickReach = 16;
 // whatever lies around it.
 constexpr int RingGap = 4;
 
-// A text the game writes, without the spaces that place it.
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
 }  // namespace
 
+InputMode ModeOf(const Options& options, bool ring) {
+  return {options.accessible, ring, options.voice, options.interval()};
+}
+
 Input::Input(Game& game, InputMode mode) : game_(game), mode_(mode) {
+  Speech& speech = game_.speech;
+  speech.setVoice(mode_.voice);
+  speech.setTickInterval(mode_.interval);
   if (!mode_.accessible) return;
+  speech.setStatus(true);
+  speech.setDeferred(true);
   targets_.update(game_);
   if (mode_.ring) game_.overlay = [this](Surface& surface) { paintRing(surface); };
 }
 
 Input::~Input() {
+  Speech& speech = game_.speech;
+  speech.setVoice(false);
+  speech.setStatus(false);
+  speech.setDeferred(false);
   if (mode_.accessible && mode_.ring) game_.overlay = nullptr;
 }
 
@@ -84,11 +91,13 @@ void Input::ticked() {
     if (tap_.ticked()) game_.DXDraw1MouseUp();
     return;
   }
+  const std::string before = focus_;
   if (pending_) pending_->seen = true;
   judging_ = false;
   settle();
   followTargets();
-  announce();
+  if (focus_ != before) sayFocus(false);
+  publish(game_.speech.flush());
 }
 
 // --- The accessible mode's pointer --------------------------------------------------------------
@@ -190,7 +199,8 @@ bool Input::key(Key key) {
   if (!mode_.accessible) return false;
   if (key == Key::Pause) {
     paused_ = !paused_;
-    say(paused_ ? "Hra stojí." : "Hra pokračuje.");
+    game_.say(paused_ ? Word::Paused : Word::Resumed, Weight::Message, true);
+    publish(game_.speech.flush());
     return true;
   }
   if (paused_) return false;
@@ -258,8 +268,17 @@ bool Input::activate(const std::string& id) {
 }
 
 void Input::setFocus(const Target* target) {
+  const std::string before = focus_;
   focus_ = target ? target->id : std::string();
   aim();
+  if (focus_ != before) sayFocus(true);
+}
+
+void Input::sayFocus(bool now) {
+  const Target* target = focusedTarget();
+  if (!aiming_ || !target || !game_.speaking()) return;
+  game_.say({target->spoken, "", Weight::Name});
+  if (now) publish(game_.speech.flush());
 }
 
 // The keyboard leads the pointer: it goes to the focused target, which the game then lights as
@@ -338,41 +357,11 @@ void Input::paintRing(Surface& surface) {
   surface.brush = brush;
 }
 
-// --- What the game says
-// ---------------------------------------------------------------------------
-
-void Input::announce() {
-  if (game_.ScreenState == ScreenMemory) {
-    const MemoryState& m = game_.memory;
-    // A pair left the table in this tick: its line starts.
-    if (m.MessageIndex >= 0 && m.MessageTicks == 0 && m.MessageIndex != heardMessage_)
-      say(Trimmed(ContainerMessages[static_cast<size_t>(m.MessageIndex)]));
-    heardMessage_ = m.MessageTicks == 0 ? m.MessageIndex : -1;
-  } else {
-    heardMessage_ = -1;
-  }
-  if (game_.ScreenState != ScreenSortGame) {
-    heardEnd_ = false;
-    return;
-  }
-  const SortState& s = game_.sorting;
-  if (s.ErrorCount < heardErrors_) heardErrors_ = s.ErrorCount;  // a new game
-  if (s.ErrorCount != heardErrors_) {
-    std::string text;
-    // A wrong drop shows where the item belonged, in the tick it was dropped.
-    if (s.HintBin >= 1 && s.HintBin <= 4 && s.HintTicks == 1)
-      text = std::string("PATRÍ SEM: ") + ContainerName(s.HintBin) + ". ";
-    text += "CHYBY: " + std::to_string(s.ErrorCount) + " /3";
-    say(text);
-    heardErrors_ = s.ErrorCount;
-  }
-  const bool ended = s.lost() || s.won();
-  if (ended && !heardEnd_) say(s.lost() ? "PREHRALI STE" : "VYHRALI STE");
-  heardEnd_ = ended;
-}
+// --- What the game says ------------------------------------------------------------------------
 
 // Kept for whoever reads them; a platform that never does keeps only the last few.
-void Input::say(std::string text) {
+void Input::publish(std::string text) {
+  if (text.empty()) return;
   constexpr size_t Kept = 16;
   if (announcements_.size() == Kept) announcements_.erase(announcements_.begin());
   announcements_.push_back(std::move(text));

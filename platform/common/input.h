@@ -25,7 +25,12 @@
 //   among the four containers, and Activate on one drops it there; Drop1..Drop4 drop a carried or
 //   focused item straight into container 1..4; Pause stops the game and starts it again;
 // - a ring around the focused target, painted over each frame, and the game's own texts as
-//   announcements for a screen reader.
+//   announcements for a screen reader;
+// - with the voice, each target's name said as the focus reaches it.
+//
+// Either mode may have the voice (Speech): Input switches it on for the game, and in the
+// accessible mode hands a tick's line on only once the focus has followed the tick, so that the
+// name of a target the focus moved to joins it.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,7 @@
 #include <vector>
 
 #include "platform/common/keys.h"
+#include "platform/common/options.h"
 #include "platform/common/pointer.h"
 #include "platform/common/tap.h"
 #include "platform/common/targets.h"
@@ -49,7 +55,13 @@ struct InputMode {
   // Paint the ring around the focused target into the frame (a page that shows its own focus
   // outline over the frame does not need it).
   bool ring = true;
+  // The game says what it shows (Host::say); the ticks come this many milliseconds apart.
+  bool voice = false;
+  std::uint32_t interval = FramePacer::Interval;
 };
+
+// The mode a platform's options ask for; `ring` as above.
+InputMode ModeOf(const Options& options, bool ring);
 
 class Input {
  public:
@@ -115,8 +127,10 @@ class Input {
   void setFocus(const Target* target);
   void aim();
   void followTargets();
-  void announce();
-  void say(std::string text);
+  // Says the focused target's name, and hands the line on at once (between ticks).
+  void sayFocus(bool now);
+  // Hands a flushed line's status text to the announcements.
+  void publish(std::string text);
   void paintRing(Surface& surface);
   const Target* focusedTarget() const { return targets_.find(focus_); }
 
@@ -145,9 +159,6 @@ class Input {
   bool pressedToDrop_ = false;  // a press while an item is carried: its release drops it
   Point pressedAt_;
   std::uint8_t screen_ = 0xff;
-  // What was last announced from.
-  std::int32_t heardMessage_ = -1, heardErrors_ = 0;
-  bool heardEnd_ = false;
   std::vector<std::string> announcements_;
 };
 

@@ -13,6 +13,8 @@ const char* const CommandLineHelp =
     "                          akcia až po pustení tlačidla, pomalšie tempo, pauza\n"
     "  voranka --tempo N       prístupný režim s tempom N: hra ide N-krát pomalšie\n"
     "                          (N od 1 do 10, bez tejto voľby 2)\n"
+    "  voranka --hlas          hra hovorí: po slovensky povie, čo ukazuje (aj spolu\n"
+    "                          s prístupným režimom)\n"
     "\n"
     "Klávesy v prístupnom režime: Tab a Shift+Tab (aj šípky) prechádzajú po ovládacích\n"
     "prvkoch, Enter alebo medzerník ich stlačí; pri triedení Enter na predmete ho zoberie\n"
@@ -37,6 +39,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--pristupne") {
       options.accessible = true;
+    } else if (arg == "--hlas") {
+      options.voice = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--tempo" || arg.rfind("--tempo=", 0) == 0) {
@@ -79,6 +83,7 @@ Options ParseQuery(std::string_view query) {
     const size_t eq = part.find('=');
     const std::string_view name = part.substr(0, eq);
     if (name == "pristupne") options.accessible = true;
+    if (name == "hlas") options.voice = true;
     if (name == "tempo" && eq != std::string_view::npos) tempo = ParseTempo(part.substr(eq + 1));
   }
   if (options.accessible) options.tempo = tempo.value_or(DefaultTempo);

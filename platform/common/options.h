@@ -1,6 +1,7 @@
 // What a teacher can ask of the game when starting it: the accessible mode (--pristupne on the
 // desktop, ?pristupne on the web) and its tempo (--tempo N, &tempo=N), the tick coming N times
-// slower, N from 1 to 10, 2 when not given. The default game takes no option at all.
+// slower, N from 1 to 10, 2 when not given; the voice, which says in Slovak what the game shows
+// (--hlas, ?hlas), in either mode. The default game takes no option at all.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ constexpr int SlowestTempo = 10;
 struct Options {
   bool accessible = false;
   int tempo = 1;
+  bool voice = false;
   bool help = false;
   std::string error;  // what was wrong with the command line, in Slovak; "" when nothing
   // For the real-window tests that play whole games: the ticks this many milliseconds apart.
@@ -34,15 +36,15 @@ struct Options {
 std::optional<int> ParseTempo(std::string_view text);
 
 // The desktop programs' command line, without the program's name: --pristupne, --tempo N (or
-// --tempo=N, which also turns the accessible mode on), --help.
+// --tempo=N, which also turns the accessible mode on), --hlas, --help.
 Options ParseCommandLine(const std::vector<std::string>& args);
 
 // The desktop programs' options: their command line, and for the real-window tests the pace in
 // the environment's VORANKA_TEST_INTERVAL (milliseconds between ticks).
 Options DesktopOptions(const std::vector<std::string>& args);
 
-// The web page's address query, such as "?pristupne&tempo=3": a tempo that cannot be read is the
-// default one, as a page cannot complain.
+// The web page's address query, such as "?pristupne&tempo=3&hlas": a tempo that cannot be read is
+// the default one, as a page cannot complain.
 Options ParseQuery(std::string_view query);
 
 // The command line's help, in Slovak.

@@ -12,7 +12,7 @@ Session::~Session() = default;
 void Session::attach(Game& game) {
   game_ = &game;
   input_.reset();
-  input_.emplace(game, InputMode{options_.accessible, ring_});
+  input_.emplace(game, ModeOf(options_, ring_));
 }
 
 void Session::detach() {

@@ -1,7 +1,5 @@
 #include "platform/common/targets.h"
 
-#include <array>
-
 #include "memory/memory.h"
 #include "shell/buttons.h"
 #include "shell/menu.h"
@@ -11,64 +9,28 @@ namespace voranka {
 
 namespace {
 
-// What the pictures of the game's own art show (tools/picgen draws them).
-constexpr std::array<const char*, 12> CardWaste = {
-    "jablko",             // bio waste
-    "noviny",             // paper
-    "kartónová krabica",  // paper
-    "banánová šupka",     // bio waste
-    "batéria",            // hazardous waste
-    "fľaša od saponátu",  // plastics
-    "pohár so slamkou",   // plastics
-    "konzerva",           // metal
-    "nápojový kartón",    // beverage carton
-    "zošit",              // paper
-    "kľúč",               // metal
-    "zelená fľaša",       // coloured glass
-};
-constexpr std::array<const char*, 13> ItemWaste = {
-    "fľaša od saponátu",   // plastics
-    "pohár so slamkou",    // plastics
-    "vedierko",            // plastics
-    "dojčenská fľaša",     // plastics
-    "konzerva",            // metal
-    "skrutka s maticou",   // metal
-    "kľúč",                // metal
-    "noviny",              // paper
-    "kartónová krabica",   // paper
-    "zošit",               // paper
-    "fľaša",               // glass
-    "zaváraninový pohár",  // glass
-    "pohár",               // glass
-};
-constexpr std::array<const char*, 4> Containers = {
-    "PAPIER – modrý kontajner",
-    "PLASTY – žltý kontajner",
-    "SKLO – zelený kontajner",
-    "KOVY – červený kontajner",
-};
-
 // Whether the card in `slot` shows its face now.
 bool FaceUp(const MemoryState& m, int slot) {
   return (slot == m.FirstCard && m.FirstFlip >= 0) || (slot == m.SecondCard && m.SecondFlip >= 0);
 }
 
-std::string CardName(const MemoryState& m, int slot) {
-  std::string name =
-      "Karta, riadok " + std::to_string(slot / 8 + 1) + ", stĺpec " + std::to_string(slot % 8 + 1);
-  if (FaceUp(m, slot)) name += std::string(": ") + WasteName(CardFace(m.CardValues[slot]));
-  return name;
+Word CardWaste(const MemoryState& m, int slot) {
+  return FaceUp(m, slot) ? WasteShown(CardFace(m.CardValues[static_cast<size_t>(slot)])) : NoWaste;
 }
 
 }  // namespace
 
-Target::Target(Kind kind, std::string id, OpenBox box, std::string name, int number)
+Target::Target(Kind kind, std::string id, OpenBox box, Word word, int number)
     : Target(kind, std::move(id), ClosedBox{box.left, box.top, box.right, box.bottom},
-             std::move(name), number) {
+             std::string(Named(word)), Say(word), number) {
   closed = false;
 }
 
-Target::Target(Kind kind, std::string id, ClosedBox box, std::string name, int number)
+Target::Target(Kind kind, std::string id, ClosedBox box, Word word, int number)
+    : Target(kind, std::move(id), box, std::string(Named(word)), Say(word), number) {}
+
+Target::Target(Kind kind, std::string id, ClosedBox box, std::string name, Utterance spoken,
+               int number)
     : kind(kind),
       id(std::move(id)),
       left(box.left),
@@ -77,18 +39,8 @@ Target::Target(Kind kind, std::string id, ClosedBox box, std::string name, int n
       bottom(box.bottom),
       closed(true),
       name(std::move(name)),
+      spoken(std::move(spoken)),
       number(number) {}
-
-const char* WasteName(int picture) {
-  if (picture >= FirstCardFace && picture <= LastCardFace)
-    return CardWaste[picture - FirstCardFace];
-  if (picture >= FirstItem && picture <= LastItem) return ItemWaste[picture - FirstItem];
-  return "";
-}
-
-const char* ContainerName(int number) {
-  return number >= 1 && number <= 4 ? Containers[static_cast<size_t>(number - 1)] : "";
-}
 
 void TargetList::update(const Game& game) {
   std::vector<Target> list;
@@ -97,22 +49,24 @@ void TargetList::update(const Game& game) {
   if (!game.AssetsLoaded) {
     // Nothing shows before the pictures are in.
   } else if (game.ScreenState == ScreenMenu) {
-    list.emplace_back(Kind::Button, "pexeso", MenuMemoryBox, "PEXESO");
-    list.emplace_back(Kind::Button, "triedenie", MenuSortingBox, "TRIEDENIE ODPADU");
+    list.emplace_back(Kind::Button, "pexeso", MenuMemoryBox, Word::MemoryGame);
+    list.emplace_back(Kind::Button, "triedenie", MenuSortingBox, Word::SortingGame);
   } else if (game.ScreenState == ScreenMemory) {
     const MemoryState& m = game.memory;
     bool empty = true;
     for (int slot = 0; slot < 24; ++slot) {
       if (m.CardValues[static_cast<size_t>(slot)] < 0) continue;
       empty = false;
+      const int row = slot / 8 + 1, column = slot % 8 + 1;
+      const Word waste = CardWaste(m, slot);
       list.emplace_back(Kind::Card, "card-" + std::to_string(slot), CardBox(slot),
-                        CardName(m, slot), slot);
+                        CardName(row, column, waste), SayCard(row, column, waste), slot);
     }
-    if (empty) list.emplace_back(Kind::Button, "nova-hra", NewGameBox, "NOVÁ HRA");
-    list.emplace_back(Kind::Button, "spat", BackButtonBox, "SPÄŤ");
+    if (empty) list.emplace_back(Kind::Button, "nova-hra", NewGameBox, Word::NewGame);
+    list.emplace_back(Kind::Button, "spat", BackButtonBox, Word::Back);
   } else if (game.ScreenState == ScreenSortIntro) {
-    list.emplace_back(Kind::Button, "start", SortStartBox, "ŠTART");
-    list.emplace_back(Kind::Button, "spat", BackButtonBox, "SPÄŤ");
+    list.emplace_back(Kind::Button, "start", SortStartBox, Word::Start);
+    list.emplace_back(Kind::Button, "spat", BackButtonBox, Word::Back);
   } else if (game.ScreenState == ScreenSortGame) {
     const SortState& s = game.sorting;
     const FallingItemLists& items = s.FallingItems;
@@ -121,15 +75,16 @@ void TargetList::update(const Game& game) {
     // given it one.
     for (size_t i = 0; !carrying_ && i < items.size() && i < items.ItemId.size(); ++i) {
       list.emplace_back(Kind::Item, "item-" + std::to_string(items.ItemId[i]),
-                        ItemBox(items.ItemX[i], items.ItemY[i]), WasteName(items.ItemPicture[i]),
+                        ItemBox(items.ItemX[i], items.ItemY[i]), WasteShown(items.ItemPicture[i]),
                         static_cast<int>(i));
     }
     for (const SortContainer& bin : SortContainers)
-      list.emplace_back(Kind::Container, "bin-" + std::to_string(bin.number), bin.drop,
-                        ContainerName(bin.number), bin.number);
+      list.emplace_back(Kind::Container, "bin-" + std::to_string(bin.number), bin.drop, bin.label,
+                        bin.number);
     if (!carrying_) {
-      if (s.lost() || s.won()) list.emplace_back(Kind::Button, "nova-hra", NewGameBox, "NOVÁ HRA");
-      list.emplace_back(Kind::Button, "spat", SortBackBox, "SPÄŤ");
+      if (s.lost() || s.won())
+        list.emplace_back(Kind::Button, "nova-hra", NewGameBox, Word::NewGame);
+      list.emplace_back(Kind::Button, "spat", SortBackBox, Word::Back);
     }
   }
   if (list != targets_) {

@@ -17,6 +17,7 @@
 #include "platform/common/viewport.h"
 #include "shell/box.h"
 #include "shell/game.h"
+#include "shell/words.h"
 
 namespace voranka {
 
@@ -30,11 +31,15 @@ struct Target {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool closed = false;
   std::string name;
-  int number = 0;  // a card's slot, a container's number 1..4, an item's place in the lists
+  Utterance spoken;  // the name as the voice says it
+  int number = 0;    // a card's slot, a container's number 1..4, an item's place in the lists
 
   Target() = default;
-  Target(Kind kind, std::string id, OpenBox box, std::string name, int number = 0);
-  Target(Kind kind, std::string id, ClosedBox box, std::string name, int number = 0);
+  // Named by one word of the catalogue.
+  Target(Kind kind, std::string id, OpenBox box, Word word, int number = 0);
+  Target(Kind kind, std::string id, ClosedBox box, Word word, int number = 0);
+  Target(Kind kind, std::string id, ClosedBox box, std::string name, Utterance spoken,
+         int number = 0);
 
   bool has(std::int32_t x, std::int32_t y) const {
     return closed ? left <= x && x <= right && top <= y && y <= bottom
@@ -50,11 +55,6 @@ struct Target {
 
   friend bool operator==(const Target&, const Target&) = default;
 };
-
-// The waste that picture k shows, in Slovak (card faces and items); "" for any other picture.
-const char* WasteName(int picture);
-// A container's kind and colour, as its picture shows them: "PAPIER – modrý kontajner".
-const char* ContainerName(int number);
 
 class TargetList {
  public:

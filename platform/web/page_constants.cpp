@@ -1,12 +1,15 @@
 // What the page takes from the core when the site is put together (tools/web.sh fills it into
 // page.js), so that neither is written in both languages: the names of the keys the page passes on
-// to the game, and the alert tone's figures with its loudness a millisecond apart. Run under node
+// to the game, the alert tone's figures with its loudness a millisecond apart, and the page's own
+// words from the game's word catalogue. Run under node
 // at build time; writes them as one JSON object to the file named on its command line.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/common/tone.h"
 #include "platform/web/keys.h"
+#include "shell/words.h"
 
 namespace {
 
@@ -14,6 +17,20 @@ std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
+}
+
+// A JSON string of UTF-8 text.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + '"';
 }
 
 }  // namespace
@@ -35,7 +52,11 @@ int main(int argc, char** argv) {
   const int points = static_cast<int>(AlertTone::Length * 1000 + 0.5);
   for (int ms = 0; ms <= points; ++ms)
     json += (ms ? "," : "") + Number(AlertTone::Loudness(ms / 1000.0));
-  json += "]}}\n";
+  using voranka::Named;
+  using voranka::Word;
+  const std::string game(Named(Word::PageGame));
+  json += "]},\"WORDS\":{\"game\":" + Quoted(game) + ",\"chooseContainer\":" +
+          Quoted(game + ": " + std::string(Named(Word::PageChooseContainer))) + "}}\n";
   std::FILE* file = std::fopen(argv[1], "w");
   if (!file || std::fputs(json.c_str(), file) < 0 || std::fclose(file) != 0) {
     std::fprintf(stderr, "page_constants: cannot write %s\n", argv[1]);

@@ -7,10 +7,15 @@
 
 #include "scenery.h"
 #include "shell/catalogue.h"
+#include "shell/words.h"
 
 namespace picgen {
 
 namespace {
+
+// The words drawn into the pictures are the game's own (shell/words.h).
+using voranka::Drawn;
+using voranka::Word;
 
 constexpr Colour kTable = Rgb(98, 150, 212);
 constexpr Colour kMemoryFace = Rgb(142, 108, 234);  // the memory game's button
@@ -252,7 +257,7 @@ void MemoryButton(Studio& studio, cairo_t* cr, bool lit) {
   style.outline = 3;
   style.outlineColour = palette::Ink;
   style.shadow = 2;
-  Text(studio, cr, "PEXESO", face.x + face.w / 2, face.bottom() - 12, style);
+  Text(studio, cr, Drawn(Word::MemoryGame), face.x + face.w / 2, face.bottom() - 12, style);
 }
 
 void SortingButton(Studio& studio, cairo_t* cr, bool lit) {
@@ -269,13 +274,17 @@ void SortingButton(Studio& studio, cairo_t* cr, bool lit) {
   style.outlineColour = palette::Ink;
   style.shadow = 2;
   const double cx = face.x + face.w / 2;
-  Text(studio, cr, "TRIEDENIE", cx, face.y + 33, style);
-  const double w = TextWidth(studio, cr, "ODPADU", 27);
+  // Its two words on two lines, the second behind the recycling sign.
+  const std::string_view name = Drawn(Word::SortingGame);
+  const std::string_view first = name.substr(0, name.find(' '));
+  const std::string_view second = name.substr(name.find(' ') + 1);
+  Text(studio, cr, first, cx, face.y + 33, style);
+  const double w = TextWidth(studio, cr, second, 27);
   const double icon = 28;
   const double left = cx - (w + icon + 6) / 2;
   Emoji(studio, cr, kRecycle, left + icon / 2, face.y + 55, icon);
   style.align = Align::Left;
-  Text(studio, cr, "ODPADU", left + icon + 6, face.y + 66, style);
+  Text(studio, cr, second, left + icon + 6, face.y + 66, style);
   if (lit) Sparkles(studio, cr, face);
 }
 
@@ -310,8 +319,8 @@ Image Menu(Studio& studio, int lit) {
   Emoji(studio, cr, U'\U0001F98B', 262, 410, 40);
   Emoji(studio, cr, U'\U0001F41D', 770, 420, 36);
 
-  Title(studio, cr, "VORANKA", kScreenWidth / 2.0, 160, 108);
-  Ribbon(studio, cr, "Hrajme sa a trieďme odpad!", kScreenWidth / 2.0, 222, 26);
+  Title(studio, cr, Drawn(Word::Title), kScreenWidth / 2.0, 160, 108);
+  Ribbon(studio, cr, Drawn(Word::Invitation), kScreenWidth / 2.0, 222, 26);
 
   MemoryButton(studio, cr, lit == 2);
   SortingButton(studio, cr, lit == 1);
@@ -341,8 +350,8 @@ Image Memory(Studio& studio, bool backLit) {
   Cloud(cr, 930, 74, 0.85);
   CardFan(studio, cr, 196, 132, 56, 3, 4);
   CardFan(studio, cr, 826, 132, 56, 8, 10);
-  Title(studio, cr, "PEXESO", kScreenWidth / 2.0, 102, 84);
-  Ribbon(studio, cr, "Nájdi dvojice rovnakých obrázkov!", kScreenWidth / 2.0, 160, 22);
+  Title(studio, cr, Drawn(Word::MemoryGame), kScreenWidth / 2.0, 102, 84);
+  Ribbon(studio, cr, Drawn(Word::MemoryTask), kScreenWidth / 2.0, 160, 22);
 
   // The band the game writes its messages on (21-pixel lines from y 249).
   Panel(cr, {262, 236, 498, 46}, 16);
@@ -376,32 +385,32 @@ const Rect kStartButton{415, 699, 225, 46};  // x 415..639, y 699..744
 struct Example {
   int container;
   char32_t items[3];
-  const char* words;
+  Word words;
 };
 
 const Example kExamples[4] = {
-    {1, {kItems[7], kItems[8], kItems[9]}, "noviny, krabice, zošity"},
-    {2, {kItems[0], kItems[1], kItems[2]}, "fľaše, kelímky, vedrá"},
-    {3, {kItems[10], kItems[11], kItems[12]}, "fľaše, poháre, zaváraniny"},
-    {4, {kItems[4], kItems[5], kItems[6]}, "plechovky, skrutky, kľúče"},
+    {1, {kItems[7], kItems[8], kItems[9]}, Word::ExamplesPaper},
+    {2, {kItems[0], kItems[1], kItems[2]}, Word::ExamplesPlastics},
+    {3, {kItems[10], kItems[11], kItems[12]}, Word::ExamplesGlass},
+    {4, {kItems[4], kItems[5], kItems[6]}, Word::ExamplesMetal},
 };
 
 Image Intro(Studio& studio, const Image& memory) {
   Canvas canvas(kScreenWidth, kScreenHeight);
   cairo_t* cr = canvas.cr;
   SharedBase(cr);
-  Title(studio, cr, "TRIEDENIE ODPADU", kScreenWidth / 2.0, 74, 60);
+  Title(studio, cr, Drawn(Word::SortingGame), kScreenWidth / 2.0, 74, 60);
 
   const Rect panel{70, 98, 882, 134};
   Panel(cr, panel, 20);
   struct Line {
     char32_t icon;
-    const char* text;
+    Word text;
   };
   const Line lines[3] = {
-      {U'\U0001F5B1', "Chyť padajúci odpad myšou a potiahni ho do správneho kontajnera."},
-      {U'\u274C', "Keď odpad spadne na zem alebo do zlého kontajnera, je to chyba."},
-      {U'\U0001F340', "Po troch chybách sa hra končí. Veľa šťastia!"},
+      {U'\U0001F5B1', Word::RuleCatch},
+      {U'\u274C', Word::RuleMistake},
+      {U'\U0001F340', Word::RuleEnd},
   };
   for (int i = 0; i < 3; ++i) {
     const double y = panel.y + 32 + i * 38;
@@ -410,7 +419,7 @@ Image Intro(Studio& studio, const Image& memory) {
     style.size = 21;
     style.fill = palette::Ink;
     style.align = Align::Left;
-    Text(studio, cr, lines[i].text, panel.x + 66, y, style);
+    Text(studio, cr, Drawn(lines[i].text), panel.x + 66, y, style);
   }
 
   for (int i = 0; i < 4; ++i) {
@@ -422,7 +431,7 @@ Image Intro(Studio& studio, const Image& memory) {
     TextStyle words;
     words.size = 16;
     words.fill = palette::Ink;
-    Text(studio, cr, ex.words, cx, card.y + 92, words);
+    Text(studio, cr, Drawn(ex.words), cx, card.y + 92, words);
     // A pointer from the examples down to their container.
     cairo_new_path(cr);
     cairo_move_to(cr, cx - 14, card.bottom() + 8);
@@ -443,11 +452,12 @@ Image Intro(Studio& studio, const Image& memory) {
   style.outline = 2.6;
   style.outlineColour = palette::Ink;
   style.shadow = 2;
-  const double textW = TextWidth(studio, cr, "ŠTART", 28);
+  const std::string_view start = Drawn(Word::Start);
+  const double textW = TextWidth(studio, cr, start, 28);
   const double tri = 22;
   const double left = face.x + (face.w - textW - tri - 12) / 2;
   style.align = Align::Left;
-  Text(studio, cr, "ŠTART", left, face.y + face.h / 2 + 10, style);
+  Text(studio, cr, start, left, face.y + face.h / 2 + 10, style);
   cairo_new_path(cr);
   const double tx = left + textW + 12, ty = face.y + face.h / 2;
   cairo_move_to(cr, tx, ty - tri / 2);
@@ -578,7 +588,8 @@ Image NewGameButton(Studio& studio) {
   style.size = 30;
   style.outline = 2.8;
   style.outlineColour = palette::Ink;
-  Text(studio, canvas.cr, "NOVÁ HRA", face.x + face.w / 2, face.y + face.h / 2 + 11, style);
+  Text(studio, canvas.cr, Drawn(Word::NewGame), face.x + face.w / 2, face.y + face.h / 2 + 11,
+       style);
   return canvas.keyed(palette::Ink);
 }
 

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/words.h"
+
 namespace picgen {
 
 const Bin& BinFor(int container) {
   static const Bin bins[4] = {
-      {palette::Paper, "PAPIER", U'\U0001F4F0'},
-      {palette::Plastic, "PLASTY", U'\U0001F9F4'},
-      {palette::Glass, "SKLO", U'\U0001F37E'},
-      {palette::Metal, "KOVY", U'\U0001F96B'},
+      {palette::Paper, voranka::Drawn(voranka::Word::ContainerPaper), U'\U0001F4F0'},
+      {palette::Plastic, voranka::Drawn(voranka::Word::ContainerPlastics), U'\U0001F9F4'},
+      {palette::Glass, voranka::Drawn(voranka::Word::ContainerGlass), U'\U0001F37E'},
+      {palette::Metal, voranka::Drawn(voranka::Word::ContainerMetal), U'\U0001F96B'},
   };
   return bins[std::clamp(container, 1, 4) - 1];
 }
@@ -339,20 +341,21 @@ void DrawBackButton(Studio& studio, cairo_t* cr, Rect box, bool lit) {
   if (face.w > face.h * 2.6) {
     // Wide: the arrow beside the word.
     style.size = face.h * 0.6;
-    const double textW = TextWidth(studio, cr, "SPÄŤ", style.size);
+    const std::string_view back = voranka::Drawn(voranka::Word::Back);
+    const double textW = TextWidth(studio, cr, back, style.size);
     const double arrowW = style.size * 1.1, gap = style.size * 0.35;
     const double left = midX - (arrowW + gap + textW) / 2;
     Arrow(cr, {left, midY - style.size * 0.42, arrowW, style.size * 0.84}, Rgb(255, 255, 255),
           palette::Ink, 2.2);
     style.align = Align::Left;
-    Text(studio, cr, "SPÄŤ", left + arrowW + gap, midY + style.size * 0.42, style);
+    Text(studio, cr, back, left + arrowW + gap, midY + style.size * 0.42, style);
   } else {
     // Narrow: the arrow above the word.
     style.size = std::min(face.h * 0.4, face.w * 0.22);
     const double arrowH = face.h * 0.34, arrowW = arrowH * 1.9;
     const double top = face.y + face.h * 0.1;
     Arrow(cr, {midX - arrowW / 2, top, arrowW, arrowH}, Rgb(255, 255, 255), palette::Ink, 2.2);
-    Text(studio, cr, "SPÄŤ", midX, face.bottom() - face.h * 0.1, style);
+    Text(studio, cr, voranka::Drawn(voranka::Word::Back), midX, face.bottom() - face.h * 0.1, style);
   }
 }
 

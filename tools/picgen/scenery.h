@@ -2,6 +2,8 @@
 // containers in their colours, and the buttons.
 #pragma once
 
+#include <string_view>
+
 #include "art.h"
 
 namespace picgen {
@@ -25,7 +27,7 @@ constexpr Colour Metal = Rgb(224, 60, 50);
 
 struct Bin {
   Colour body;
-  const char* label;
+  std::string_view label;
   char32_t icon;
 };
 

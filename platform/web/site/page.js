@@ -11,6 +11,8 @@
   const marks = { made: worker.made, page: performance.now() }; // steps of the start, this page's clock
   // Prístupný režim (index.html sees it in the address, and has told the worker).
   const accessible = !!window.vorankaMode;
+  // The page's words, from the game's word catalogue (shell/words.h), put in as the site is made.
+  const WORDS = @WORDS@;
 
   const bar = document.getElementById('bar');
   const stage = document.getElementById('stage');
@@ -274,7 +276,7 @@
       before = element.nextSibling;
     }
     layOut();
-    layer.setAttribute('aria-label', state.carrying ? 'Hra VORANKA: vyberte kontajner' : 'Hra VORANKA');
+    layer.setAttribute('aria-label', state.carrying ? WORDS.chooseContainer : WORDS.game);
     // The browser's focus goes where the core's went, if it was in the game already; but not from
     // a state the core sent before it heard where the focus went since (a Tab then Enter at once
     // would otherwise act on the target the focus had just left).
