@@ -793,9 +793,12 @@ test('a browser too old for the module sees a short message in Slovak, never a b
   }
 });
 
-test('a browser without inert or the Fullscreen API plays all the same, without the fullscreen button', async () => {
+// Such a browser also lacks a canvas its worker can draw on (before Safari 16.4 and Firefox 105):
+// the page then draws the frames the worker sends.
+test('a browser without inert, the Fullscreen API or OffscreenCanvas plays all the same, without the fullscreen button', async () => {
   const script = 'delete HTMLElement.prototype.inert; delete Element.prototype.requestFullscreen; ' +
-    'Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined });';
+    'Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined }); ' +
+    'delete window.OffscreenCanvasRenderingContext2D;';
   const host = await serve(siteWith('older', script));
   await visiting(host.url, {}, async (visit) => {
     await lib.firstFrame(visit);
@@ -803,6 +806,7 @@ test('a browser without inert or the Fullscreen API plays all the same, without 
     assert.equal(await visit.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display), 'none');
     await lib.click(visit, 515, 345 + BAR);
     await poll(3, async () => (await lib.latch(visit))[3] === 0, 'the memory game');
+    assert.equal(await lib.unshown(visit), 0, 'pixels not shown');
     assert.deepEqual(visit.errors, [], 'errors in the page');
   });
 });
