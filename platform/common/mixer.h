@@ -6,9 +6,10 @@
 //   device's; a new line cuts off the one being said (fading it out over FadeMs, so that the cut
 //   does not click), but never the beep, and the beep never cuts the line: they are summed;
 // - one loudness on every platform: the tone at its AlertTone::Peak, the voice at VoiceLevel of
-//   its recorded samples. espeak-ng records the lines with peaks near full scale and a loudness
-//   (RMS over the speech) about a tenth of it; at 0.7 the voice's loudness is about the tone's
-//   (0.3 peak, 0.09 RMS over its 120 ms), and a voice's peak with a tone's stays below full scale;
+//   its recorded samples. espeak-ng records the lines with peaks at full scale and a loudness
+//   (RMS over the speech) of about 0.1 of it (0.07 to 0.12 by line); at 0.7 the voice's, 0.07, is
+//   within 2 dB of the tone's (0.3 peak, 0.087 RMS over its 120 ms), and the voice's peak and the
+//   tone's together reach full scale and no further: nothing is ever clipped;
 // - while nothing sounds, a mix only clears the buffer.
 // The game's thread (beep, say) and the device's (mix) may call it at the same time.
 #pragma once

@@ -709,11 +709,12 @@ container_of() {
   esac
 }
 
-# The memory button opens the table; two clicks open two cards, which turn back after the pause.
+# The memory button opens the table; two clicks open two cards, which turn back after the pause,
+# with not a sound.
 case_memory() {
   start_x 1600x1000
   fixtures "$WORK/game"
-  start_game "$WORK/game"
+  start_game "$WORK/game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
   local back table
   back=$(colour 18)
   table=$(colour 3)
@@ -758,9 +759,108 @@ case_memory() {
   # well over 1800 ms even when every tick comes on time.
   [ "$shown" -ge 1800 ] || fail "the cards turned back after only $shown ms"
   [ "$still" -le 4500 ] || fail "the cards were still open after $still ms"
+  # Without the voice the memory game makes no sound at all.
+  [ -n "${VORANKA_WINE:-}" ] || [ "$(loud_samples "$WORK/audio.raw")" = 0 ] ||
+    fail "the memory game sounded without the voice"
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "memory: two cards ($faces) opened and turned back after $shown ms"
+}
+
+# The voice (--hlas), heard, with the recordings of the voice's generator (VORANKA_CLIPS). On Linux
+# through SDL's disk audio driver, which writes what the device plays to a file as it plays it:
+# the memory game's first pair found, the device writes its line (its container, about two
+# seconds) within 100 ms of the frame that shows the line drawn, after a stretch of silence, and
+# goes on as long as speech does. Under Wine, what the program hands waveOut (VORANKA_AUDIO_OUT, as Wine's own
+# output cannot be heard): the memory button's name, as long as its clip. Without the folder hlas
+# the game plays on, silent, and says so once on stderr. (With the voice off the memory game makes
+# no sound and the sorting game only beeps: case_memory, case_sorting.)
+case_voice() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  mkdir -p "$WORK/game/hlas"
+  cp "$VORANKA_CLIPS"/*.ogg "$WORK/game/hlas/" || fail "no clips in $VORANKA_CLIPS"
+  local table
+  table=$(colour 3)
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    local out="Z:${WORK//\//\\}\\audio.raw"
+    GAME_ARGS=--hlas start_game "$WORK/game" VORANKA_AUDIO_OUT="$out"
+    point 700 100
+    expect_shows 5 100 100 "$C0" "the first frame"
+    point 500 300
+    # "Pexeso", about half a second of speech: more than 0.2 s of it well above silence.
+    poll 10 eval '[ "$(loud_samples "$WORK/audio.raw")" -gt 9600 ]' ||
+      fail "the name of the memory button was not handed to waveOut: $(loud_samples "$WORK/audio.raw" 2>/dev/null) loud samples"
+    close_game
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
+  else
+    local seed=4242 deal b
+    read -r -a deal <<<"$("$TOOL" deal $seed)"
+    for b in $(seq 1 23); do [ "${deal[$b]}" = "${deal[0]}" ] && break; done
+    GAME_ARGS=--hlas start_game "$WORK/game" VORANKA_SEED=$seed SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$WORK/audio.raw"
+    point 500 300
+    click
+    expect_shows 3 20 20 "$table" "the memory table"
+    local x y slot
+    for slot in 0 "$b"; do
+      read -r x y <<<"$(card_at "$slot")"
+      point "$x" "$y"
+      click
+    done
+    point 500 200
+    # The pair leaves the table about two and a half seconds later, and its line is drawn in
+    # black above the cards: the audio file's length at that frame, and how long after it the
+    # device wrote the line's sound past it.
+    local at after
+    read -r at after <<<"$("$TOOL" when $((CX + 285)) $((CY + 249)) 500 26 000000 "$WORK/audio.raw" 10)" ||
+      fail "the pair's line was not drawn, or not heard"
+    sleep 3
+    local heard
+    heard=$(python3 - "$WORK/audio.raw" "$at" <<'EOF2'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+frame = int(sys.argv[2]) // 2
+rate, loud = 48000, 1000
+def ms(count): return round(1000 * count / rate)
+first = next((i for i in range(frame - rate // 10, len(samples)) if abs(samples[i]) > loud), None)
+if first is None:
+    sys.exit("nothing was heard after the frame")
+quiet = all(abs(s) <= loud for s in samples[frame - rate * 3 // 10:frame - rate // 10])
+last = max(i for i in range(first, len(samples)) if abs(samples[i]) > loud)
+# The speech's 20 ms stretches that are not silent.
+sounding = sum(1 for i in range(first, last, rate // 50)
+               if max(abs(s) for s in samples[i:i + rate // 50]) > loud)
+print("yes" if quiet else "no", ms(last - first), sounding * 20)
+EOF2
+) || fail "the audio written: $heard"
+    local quiet span sounding
+    read -r quiet span sounding <<<"$heard"
+    [ "$quiet" = yes ] || fail "something sounded in the 200 ms before the pair's line"
+    [ "$after" -le 100 ] || fail "the pair's line was written $after ms after its frame"
+    [ "$span" -ge 1000 ] && [ "$sounding" -ge 700 ] ||
+      fail "the pair's line sounded for $span ms, $sounding ms of them not silent"
+    close_game
+    note "voice: the pair's line written $after ms after the frame that drew it, $span ms long"
+  fi
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+
+  # Without the clips: silent, the game goes on, and stderr says why once.
+  rm -rf "$WORK/game/hlas" "$WORK/audio.raw"
+  GAME_ARGS=--hlas start_game "$WORK/game" SDL_AUDIODRIVER=dummy
+  for x in 300 550 300 550; do
+    point 500 "$x"
+    sleep 0.2
+  done
+  point 500 300
+  expect_shows 3 100 100 "$C2" "the memory button lit without the clips"
+  click
+  expect_shows 3 20 20 "$table" "the memory table without the clips"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC without the clips"
+  [ "$(errors | grep -v '^ALSA lib')" = "No folder hlas with the voice's clips: the voice is silent" ] ||
+    fail "stderr without the clips: $(errors)"
+  note "voice: without the folder hlas the game played on and said why once"
 }
 
 # The sorting game: an item in lane 2 falls at about 37 frames a second, is dragged (out of the
