@@ -767,6 +767,28 @@ case_memory() {
   note "memory: two cards ($faces) opened and turned back after $shown ms"
 }
 
+# heard FILE FROM: what a file of 16-bit samples at 48 kHz holds from sample FROM on, as
+# "QUIET SPAN SOUNDING": whether the 200 ms before the 100 ms before FROM were silent ("yes" or
+# "no"), then in milliseconds the span from the first sample louder than 1000 (not before those
+# 100 ms) to the last one, and how much of it came in 20 ms stretches that were not silent.
+heard() {
+  python3 - "$1" "$2" <<'EOF'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+start = int(sys.argv[2])
+rate, loud = 48000, 1000
+def ms(count): return round(1000 * count / rate)
+first = next((i for i in range(max(0, start - rate // 10), len(samples)) if abs(samples[i]) > loud), None)
+if first is None:
+    sys.exit("nothing was heard")
+quiet = all(abs(s) <= loud for s in samples[max(0, start - rate * 3 // 10):max(0, start - rate // 10)])
+last = max(i for i in range(first, len(samples)) if abs(samples[i]) > loud)
+sounding = sum(1 for i in range(first, last, rate // 50)
+               if max(abs(s) for s in samples[i:i + rate // 50]) > loud)
+print("yes" if quiet else "no", ms(last - first), sounding * 20)
+EOF
+}
+
 # The voice (--hlas), heard, with the recordings of the voice's generator (VORANKA_CLIPS). On Linux
 # through SDL's disk audio driver, which writes what the device plays to a file as it plays it:
 # the memory game's first pair found, the device writes its line (its container, about two
@@ -784,14 +806,23 @@ case_voice() {
   table=$(colour 3)
   if [ -n "${VORANKA_WINE:-}" ]; then
     local out="Z:${WORK//\//\\}\\audio.raw"
-    GAME_ARGS=--hlas start_game "$WORK/game" VORANKA_AUDIO_OUT="$out"
+    # Wine plays through ALSA; on a machine without a sound card its default device is made ALSA's
+    # null device, which takes what is played and drops it.
+    printf 'pcm.!default { type null }\n' >"$WORK/asound.conf"
+    GAME_ARGS=--hlas start_game "$WORK/game" VORANKA_AUDIO_OUT="$out" \
+      ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$WORK/asound.conf"
     point 700 100
     expect_shows 5 100 100 "$C0" "the first frame"
     point 500 300
-    # "Pexeso", about half a second of speech: more than 0.2 s of it well above silence.
-    poll 10 eval '[ "$(loud_samples "$WORK/audio.raw")" -gt 9600 ]' ||
-      fail "the name of the memory button was not handed to waveOut: $(loud_samples "$WORK/audio.raw" 2>/dev/null) loud samples"
+    expect_shows 3 100 100 "$C2" "the memory button lit"
+    # "Pexeso": all of its clip, which the buffers that follow it hand on.
+    sleep 1.5
+    local quiet span sounding
+    read -r quiet span sounding <<<"$(heard "$WORK/audio.raw" 0)"
+    [ "${span:-0}" -ge 300 ] && [ "$sounding" -ge 200 ] ||
+      fail "the memory button's name handed to waveOut sounded for ${span:-no} ms, ${sounding:-no} ms of them not silent"
     close_game
+    note "voice: the memory button's name handed to waveOut, $span ms long"
     [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
   else
     local seed=4242 deal b
@@ -816,26 +847,9 @@ case_voice() {
     read -r at after <<<"$("$TOOL" when $((CX + 285)) $((CY + 249)) 500 26 000000 "$WORK/audio.raw" 10)" ||
       fail "the pair's line was not drawn, or not heard"
     sleep 3
-    local heard
-    heard=$(python3 - "$WORK/audio.raw" "$at" <<'EOF2'
-import array, sys
-samples = array.array("h", open(sys.argv[1], "rb").read())
-frame = int(sys.argv[2]) // 2
-rate, loud = 48000, 1000
-def ms(count): return round(1000 * count / rate)
-first = next((i for i in range(frame - rate // 10, len(samples)) if abs(samples[i]) > loud), None)
-if first is None:
-    sys.exit("nothing was heard after the frame")
-quiet = all(abs(s) <= loud for s in samples[frame - rate * 3 // 10:frame - rate // 10])
-last = max(i for i in range(first, len(samples)) if abs(samples[i]) > loud)
-# The speech's 20 ms stretches that are not silent.
-sounding = sum(1 for i in range(first, last, rate // 50)
-               if max(abs(s) for s in samples[i:i + rate // 50]) > loud)
-print("yes" if quiet else "no", ms(last - first), sounding * 20)
-EOF2
-) || fail "the audio written: $heard"
-    local quiet span sounding
-    read -r quiet span sounding <<<"$heard"
+    local written quiet span sounding
+    written=$(heard "$WORK/audio.raw" $((at / 2))) || fail "the audio written: $written"
+    read -r quiet span sounding <<<"$written"
     [ "$quiet" = yes ] || fail "something sounded in the 200 ms before the pair's line"
     [ "$after" -le 100 ] || fail "the pair's line was written $after ms after its frame"
     [ "$span" -ge 1000 ] && [ "$sounding" -ge 700 ] ||
