@@ -1443,7 +1443,7 @@ unchanged_since() {
 
 # The Windows Installer package (VORANKA_MSI) as a school's IT deploys it, in a copy of Wine's
 # prefix: installed silently, it puts the zip's files (VORANKA_ZIP) into Program Files\VORANKA,
-# two entries into the Start menu and one into Apps & features, and a desktop icon only with
+# three entries into the Start menu and one into Apps & features, and a desktop icon only with
 # PLOCHA=1; the program, started by the entry's target from another folder, shows the menu and
 # writes nothing to its folder. An older package (VORANKA_MSI_OLD, with a file of its own and
 # another CITAJMA.txt) is refused over it and upgraded in place by it, its desktop icon kept; each
@@ -1470,7 +1470,8 @@ case_msi() {
   msiexec /i "$new" /qn || fail "msiexec /i $new /qn exited with $?"
   diff -r "$WORK/zip" "$folder" >&2 || fail "Program Files\\VORANKA does not hold the zip's files"
   starts_game "$menu/VORANKA.lnk" ""
-  starts_game "$menu/VORANKA – Prístupný režim.lnk" --pristupne
+  starts_game "$menu/VORANKA – s hlasom.lnk" --hlas
+  starts_game "$menu/VORANKA – Prístupný režim.lnk" "--pristupne --hlas"
   [ -z "$(ls "$desktop")" ] || fail "without PLOCHA=1 the desktop holds: $(ls "$desktop")"
   [ "$(apps_entries)" = "VORANKA $version The VORANKA developers" ] ||
     fail "Apps & features lists: $(apps_entries)"
