@@ -224,12 +224,18 @@ TEST(Session, TheVoiceSaysEachLineWithItsClipsAndTellsOnceOfEachOneMissing) {
             (std::vector<Handed>{{"Pexeso", {}}, {sorting, {}}, {"Pexeso", {}}}));
   EXPECT_EQ(silent.backend.logged,
             std::vector<std::string>{"No folder hlas with the voice's clips: the voice is silent"});
-  // Nothing is handed on, and nothing looked for, while the voice is off.
+  // Nothing is handed on, and nothing looked for, while the voice is off. Turned on as the game
+  // runs (a page's toggle), the next line is said; turned off, the line being said falls silent.
   Driven quiet(Options{}, folder.dir.path());
   quiet.tick();
   for (Point at : {OnPexeso, OnSorting}) quiet.pointTo(at);
   EXPECT_TRUE(quiet.backend.spoken.empty());
   EXPECT_EQ(quiet.backend.clips(), nullptr);
+  quiet.backend.setVoice(true);
+  quiet.pointTo(OnPexeso);
+  quiet.backend.setVoice(false);
+  quiet.pointTo(OnSorting);
+  EXPECT_EQ(quiet.backend.spoken, (std::vector<Handed>{{"Pexeso", {250}}, {"", {}}}));
 }
 
 // Z says the last line again while the voice is on, in the default game and in the accessible

@@ -44,6 +44,17 @@ void Session::configure(const Options& options) {
   if (game_) attach(*game_);
 }
 
+void Session::setVoice(bool on) {
+  if (on == options_.voice) return;
+  options_.voice = on;
+  if (!game_) return;
+  game_->speech.setVoice(on);
+  if (on)
+    attachVoice();
+  else
+    speak({}, {});
+}
+
 void Session::setPace(std::uint32_t interval, std::uint32_t now) {
   const bool active = pacer_.active();
   pacer_ = FramePacer(interval);

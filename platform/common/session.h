@@ -105,6 +105,9 @@ class Session : public Host {
 
   // Whether the voice is on.
   bool voice() const { return options_.voice; }
+  // Turns the voice on or off while the game runs (a page's toggle), from the next line on; off,
+  // the line being said falls silent.
+  void setVoice(bool on);
   // The voice's clips, with the voice on and a game attached; null otherwise.
   ClipLibrary* clips() { return clips_.get(); }
 
