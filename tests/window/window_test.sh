@@ -1472,7 +1472,10 @@ case_msi() {
   starts_game "$menu/VORANKA.lnk" ""
   starts_game "$menu/VORANKA – s hlasom.lnk" --hlas
   starts_game "$menu/VORANKA – Prístupný režim.lnk" "--pristupne --hlas"
-  [ -z "$(ls "$desktop")" ] || fail "without PLOCHA=1 the desktop holds: $(ls "$desktop")"
+  # Wine's Desktop may be the user's home folder itself, which holds other files: only shortcuts
+  # count.
+  [ -z "$(cd "$desktop" && ls -- *.lnk 2>/dev/null)" ] ||
+    fail "without PLOCHA=1 the desktop holds: $(cd "$desktop" && ls -- *.lnk)"
   [ "$(apps_entries)" = "VORANKA $version The VORANKA developers" ] ||
     fail "Apps & features lists: $(apps_entries)"
 
