@@ -108,7 +108,7 @@ class Session : public Host {
   // Turns the voice on or off while the game runs (a page's toggle), from the next line on; off,
   // the line being said falls silent.
   void setVoice(bool on);
-  // The voice's clips, with the voice on and a game attached; null otherwise.
+  // The voice's clips, once the voice has been on with a game attached; null before.
   ClipLibrary* clips() { return clips_.get(); }
 
  protected:
@@ -121,7 +121,8 @@ class Session : public Host {
   // (16-bit mono samples at its own rate); a clip missing or broken is left out, and with none
   // the line is silent but still cuts off the one before. `line.text` is its words, for a
   // device's own voice; `line.clips` the recordings' names. The clips stay valid as long as the
-  // session. Only called while the voice is on; a platform without a voice says nothing.
+  // session. Called while the voice is on, and with an empty line when it is turned off; a
+  // platform without a voice says nothing.
   virtual void speak(const Utterance& line, std::span<const Clip* const> clips) {
     (void)line;
     (void)clips;

@@ -24,8 +24,9 @@
 //     handle() under SDL's dummy drivers (tests/sdl): xdotool has no touch screen.
 // [ ] Pens: SDL2 has no pen reports of its own; a pen that X reports as a mouse is a mouse.
 // [x] Keyboard: Tab and Shift+Tab, the arrows, Enter and keypad Enter, Space, 1 to 4 of the row and
-//     the keypad, and P go to the common Session as its neutral keys (Keys, in backend.cpp); its
-//     key map gives them their meaning in the accessible mode (--pristupne).
+//     the keypad, P and Z go to the common Session as its neutral keys (Keys, in backend.cpp); its
+//     key map gives them their meaning in the accessible mode (--pristupne), and Z its repeat of
+//     the last line with the voice (--hlas).
 // [x] Beep and voice: the common Mixer (the AlertTone and the voice's line, --hlas) pulled by the
 //     audio device's callback on SDL's audio thread, in blocks of 21 ms; never waited for. No
 //     device, no sound.

@@ -49,8 +49,9 @@
 //     under Wine with SendInput's extra information, which Wine hands on as Windows does; the
 //     pointer messages themselves, and Windows' holding back of the press, Wine does not have.
 // [x] Keyboard: Tab and Shift+Tab, the arrows, Enter (either), Space, 1 to 4 of the row and the
-//     keypad, and P (WM_KEYDOWN) go to the common Session as its neutral keys (Keys, in
-//     backend.cpp); its key map gives them their meaning in the accessible mode (--pristupne).
+//     keypad, P and Z (WM_KEYDOWN) go to the common Session as its neutral keys (Keys, in
+//     backend.cpp); its key map gives them their meaning in the accessible mode (--pristupne),
+//     and Z its repeat of the last line with the voice (--hlas).
 //     The window names nothing to a screen reader.
 // [x] Beep: MessageBeep(MB_OK), never waited for, in the default game.
 // [x] Voice (--hlas): the common Mixer, the voice's line and the beep together, through winmm's
