@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a school's computer meets it: built into dist/, linted, its desktop entry
-# and store metadata validated, its pictures held byte for byte against those the desktop build's
-# generator draws into obr/, installed on this machine, started from its menu entry's command
-# under a private X display until the menu shows, then purged, with no file of it left behind.
+# and store metadata validated, its pictures and the voice's recordings held byte for byte against
+# those the desktop build's generators make into obr/ and hlas/, installed on this machine, started
+# from its menu entry's command and its voice's under a private X display until the menu shows,
+# then purged, with no file of it left behind.
 # Needs root (or sudo) for installing. What the run installs it purges again, also on failure:
 # the package and every package apt installed beside it. The tools the run needs (the build's and
 # the linter's packages, Xvfb and the like) stay installed; a voranka installed before the run is
@@ -74,6 +75,16 @@ for picture in $expected_pictures; do
   cmp -s "$FILES$DATA/obr/$picture" "obr/$picture" || differing+=" $picture"
 done
 [ -z "$differing" ] || fail "the package's pictures differ from those in obr/:$differing"
+# The voice's recordings: every line the game can say, the same bytes as those the voice's
+# generator records into hlas/ (again, where it is newer than they are).
+voranka_make_voice build
+[ -f hlas/.complete ] || fail "no clips in hlas/ to hold the package's against: ./run or ./test records them"
+[ "$(ls "$FILES$DATA/hlas" 2>/dev/null | sort)" = "$(cd hlas && ls -- *.ogg | sort)" ] ||
+  fail "the clips in $DATA/hlas are: $(ls "$FILES$DATA/hlas" 2>/dev/null | tr '\n' ' ')"
+for clip in hlas/*.ogg; do
+  cmp -s "$FILES$DATA/$clip" "$clip" || differing+=" $clip"
+done
+[ -z "$differing" ] || fail "the package's clips differ from those in hlas/:$differing"
 for size in 48 64 128 256 512; do
   icon=$FILES/usr/share/icons/hicolor/${size}x${size}/apps/voranka.png
   [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] ||
@@ -82,7 +93,8 @@ done
 
 desktop-file-validate "$FILES$ENTRY" >"$WORK/desktop.log" 2>&1 ||
   fail "desktop entry: $(cat "$WORK/desktop.log")"
-for line in 'Name=VORANKA' 'Categories=Game;Education;KidsGame;' 'Icon=voranka'; do
+for line in 'Name=VORANKA' 'Categories=Game;Education;KidsGame;' 'Icon=voranka' 'Actions=hlas;pristupne;' \
+  "Exec=/usr/games/voranka --hlas" "Exec=/usr/games/voranka --pristupne --hlas"; do
   grep -qx "$line" "$FILES$ENTRY" || fail "the desktop entry lacks $line"
 done
 grep -q '^Comment=.' "$FILES$ENTRY" && grep -q '^Comment\[sk\]=.' "$FILES$ENTRY" ||
@@ -159,6 +171,31 @@ GAME_PID=
 [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(head -n 5 "$WORK/game.err")"
 [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into its starting folder"
 note "package: installed, started from '$exec_line', menu shown, nothing printed"
+
+# --- The desktop entry's voice: the installed program finds its recordings beside its pictures,
+# so that the memory button's name is said with nothing missing on stderr.
+voice_line=$(sed -n 's/^Exec=\(.*--hlas\)$/\1/p' "$ENTRY" | head -n1)
+read -r -a command <<<"$voice_line"
+(cd "$WORK/elsewhere" && exec env SDL_AUDIODRIVER=alsa "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
+GAME_PID=$!
+poll 10 find_window || fail "no window titled VORANKA from '$voice_line'"
+poll 5 settled || fail "the window did not settle"
+xdotool windowactivate "$WIN" 2>/dev/null
+poll 5 focused || fail "the window did not get the focus"
+geometry
+point 100 100
+poll 5 same_as 0.bmp || fail "the menu is not on the screen with the voice"
+point 500 300
+poll 5 same_as 0.bmp 2.bmp || fail "the memory button does not light up with the voice"
+sleep 1
+kill -TERM "$GAME_PID"
+poll 5 game_gone || fail "the game did not end on SIGTERM"
+wait "$GAME_PID"
+rc=$?
+GAME_PID=
+[ "$rc" = 0 ] || fail "exit code $rc with the voice"
+[ -s "$WORK/game.err" ] && fail "with the voice, the game wrote to stderr: $(head -n 5 "$WORK/game.err")"
+note "package: started from '$voice_line', the memory button's name said from the installed clips"
 
 # --- The program the launcher starts, in a folder without pictures: with the sound drivers'
 # noise kept off stderr as before, its own error still gets there.

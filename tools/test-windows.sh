@@ -30,6 +30,7 @@ old_msi=$PWD/build-win/voranka-$old_version-x64.msi
 voranka_windows_build build-win "$native" -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON \
   -DVORANKA_ZIP="$zip" -DVORANKA_MSI="$msi" -DVORANKA_MSI_OLD="$old_msi"
 voranka_make_pictures "$native"
+voranka_make_voice "$native"
 voranka_windows_zip build-win "$zip"
 voranka_windows_msi build-win "$msi"
 # The older package's files differ: a CITAJMA.txt of its version and a file the newer one lacks.
@@ -76,6 +77,8 @@ expected=$( (echo voranka.exe CITAJMA.txt fonts/tahomabd.ttf fonts/LICENCIA.txt 
   licencie/VORANKA.txt licencie/gcc-runtime.txt licencie/GPL-3.txt licencie/mingw-w64.txt \
   licencie/noto-color-emoji.txt licencie/stb_truetype.txt | tr ' ' '\n'
   echo 'VORANKA - pristupny rezim.cmd'
+  echo 'VORANKA - s hlasom.cmd'
+  ls hlas | grep '\.ogg$' | sed 's|^|hlas/|'
   seq -f 'obr/%g.bmp' 0 21
   seq -f 'obr/v%g.bmp' 1 13) | LC_ALL=C sort)
 held=$(cd "$work/zip" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
@@ -83,6 +86,9 @@ held=$(cd "$work/zip" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 cmp -s "$work/zip/voranka.exe" "$exe" || fail "the zip's voranka.exe is not the one built"
 for picture in "$work"/zip/obr/*.bmp; do
   cmp -s "$picture" "obr/$(basename "$picture")" || fail "the zip's $(basename "$picture") differs from obr/"
+done
+for clip in hlas/*.ogg; do
+  cmp -s "$clip" "$work/zip/$clip" || fail "the zip's $clip differs from the voice's generator's"
 done
 cmp -s "$work/zip/fonts/tahomabd.ttf" /usr/share/wine/fonts/tahomabd.ttf || fail "the zip's font is not Wine's Tahoma Bold"
 # Every text file for Notepad: UTF-8 with a byte-order mark, each line ended by CR LF.
@@ -94,12 +100,16 @@ done
 grep -q 'SmartScreen' "$work/zip/CITAJMA.txt" && grep -q 'Školské hry' "$work/zip/CITAJMA.txt" ||
   fail "CITAJMA.txt lacks its Slovak text"
 grep -q 'Prístupný režim' "$work/zip/CITAJMA.txt" || fail "CITAJMA.txt does not tell of the accessible mode"
+grep -q 'VORANKA - s hlasom.cmd' "$work/zip/CITAJMA.txt" || fail "CITAJMA.txt does not tell of the voice"
 grep -q "msiexec /i voranka-$version-x64.msi /qn /norestart PLOCHA=1" "$work/zip/CITAJMA.txt" ||
   fail "CITAJMA.txt does not tell a school's IT how to install the package"
-# The command file: each line ended by CR LF, as cmd.exe reads it, and the switch it starts with.
-cmd="$work/zip/VORANKA - pristupny rezim.cmd"
-[ "$(grep -c $'\r$' "$cmd")" = "$(wc -l <"$cmd")" ] || fail "the command file has lines without CR LF"
-grep -q '^start "" voranka.exe --pristupne' "$cmd" || fail "the command file does not start the accessible mode"
+# The command files: each line ended by CR LF, as cmd.exe reads it, and the switches they start
+# with; the accessible mode with the voice, as no screen reader hears the desktop game.
+for cmd in "pristupny rezim:--pristupne --hlas" "s hlasom:--hlas"; do
+  file="$work/zip/VORANKA - ${cmd%%:*}.cmd"
+  [ "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" ] || fail "$(basename "$file") has lines without CR LF"
+  grep -qx "start \"\" voranka.exe ${cmd#*:}"$'\r' "$file" || fail "$(basename "$file") does not start voranka.exe ${cmd#*:}"
+done
 echo "the zip: $(echo "$held" | wc -l) files, $(du -k "$zip" | cut -f1) KiB"
 
 echo "== The Windows Installer package: its tables"
@@ -166,13 +176,15 @@ directories = {row["Directory"]: row for row in table(new, "Directory")}
 check((directories["INSTALLDIR"]["Directory_Parent"], directories["INSTALLDIR"]["DefaultDir"]) ==
       ("ProgramFiles64Folder", "VORANKA"), "the folder is not Program Files\\VORANKA")
 
-# The shortcuts: the game and its accessible mode in the Start menu, the game on the desktop, each
+# The shortcuts: the game, with the voice, and in its accessible mode (with the voice) in the Start
+# menu, the game on the desktop, each
 # with its icon; the desktop's in a feature above the install level that PLOCHA=1 brings down.
 shortcuts = sorted((row["Directory_"], row["Name"], row["Target"], row["Arguments"], row["Icon_"], row["WkDir"])
                    for row in table(new, "Shortcut"))
 game = ("[INSTALLDIR]voranka.exe", "", "voranka.ico", "INSTALLDIR")
 expected = sorted([("ProgramMenuFolder", "VORANKA") + game, ("DesktopFolder", "VORANKA") + game,
-                   ("ProgramMenuFolder", "VORANKA – Prístupný režim", game[0], "--pristupne") + game[2:]])
+                   ("ProgramMenuFolder", "VORANKA – s hlasom", game[0], "--hlas") + game[2:],
+                   ("ProgramMenuFolder", "VORANKA – Prístupný režim", game[0], "--pristupne --hlas") + game[2:]])
 check(shortcuts == expected, f"the shortcuts are {shortcuts}")
 for row in table(new, "Shortcut"):
     feature = feature_of[row["Component_"]]

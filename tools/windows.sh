@@ -46,21 +46,25 @@ voranka_windows_text() {
   sed 's/$/\r/' "$1"
 }
 
-# Puts the portable zip together: voranka_windows_zip BUILD ZIP. Needs the pictures in obr/. The
-# zip holds voranka.exe, the command file that starts it in the accessible mode, obr\ with the 35
-# pictures, fonts\ with Wine's Tahoma Bold and its licence, licencie\ and CITAJMA.txt; every file
-# dated the last commit, so that the same sources make the same zip.
+# Puts the portable zip together: voranka_windows_zip BUILD ZIP. Needs the pictures in obr/ and the
+# voice's recordings in hlas/. The zip holds voranka.exe, the command files that start it with the
+# voice and in the accessible mode (with the voice too), obr\ with the 35 pictures, hlas\ with the
+# voice's recordings, fonts\ with Wine's Tahoma Bold and its licence, licencie\ and CITAJMA.txt;
+# every file dated the last commit, so that the same sources make the same zip.
 voranka_windows_zip() {
   local build=$1 zip stage version stamp
   zip=$(realpath -m "$2")
   version=$(voranka_version)
   stage=$(realpath -m "$build/zip")
   rm -rf "$stage" "$zip"
-  mkdir -p "$stage/obr" "$stage/fonts" "$stage/licencie" "$(dirname "$zip")"
+  mkdir -p "$stage/obr" "$stage/hlas" "$stage/fonts" "$stage/licencie" "$(dirname "$zip")"
   cp "$build/voranka.exe" "$stage/"
-  sed 's/$/\r/' "platform/win32/VORANKA - pristupny rezim.cmd" >"$stage/VORANKA - pristupny rezim.cmd"
+  local cmd
+  for cmd in platform/win32/*.cmd; do sed 's/$/\r/' "$cmd" >"$stage/$(basename "$cmd")"; done
   cp obr/*.bmp "$stage/obr/"
   [ "$(ls "$stage/obr" | wc -l)" = 35 ] || { echo "obr/ does not hold the 35 pictures" >&2; return 1; }
+  [ -f hlas/.complete ] || { echo "hlas/ does not hold the voice's recordings" >&2; return 1; }
+  cp hlas/*.ogg "$stage/hlas/"
 
   cp /usr/share/wine/fonts/tahomabd.ttf "$stage/fonts/"
   {

@@ -709,11 +709,12 @@ container_of() {
   esac
 }
 
-# The memory button opens the table; two clicks open two cards, which turn back after the pause.
+# The memory button opens the table; two clicks open two cards, which turn back after the pause,
+# with not a sound.
 case_memory() {
   start_x 1600x1000
   fixtures "$WORK/game"
-  start_game "$WORK/game"
+  start_game "$WORK/game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
   local back table
   back=$(colour 18)
   table=$(colour 3)
@@ -758,9 +759,122 @@ case_memory() {
   # well over 1800 ms even when every tick comes on time.
   [ "$shown" -ge 1800 ] || fail "the cards turned back after only $shown ms"
   [ "$still" -le 4500 ] || fail "the cards were still open after $still ms"
+  # Without the voice the memory game makes no sound at all.
+  [ -n "${VORANKA_WINE:-}" ] || [ "$(loud_samples "$WORK/audio.raw")" = 0 ] ||
+    fail "the memory game sounded without the voice"
   close_game
   [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
   note "memory: two cards ($faces) opened and turned back after $shown ms"
+}
+
+# heard FILE FROM: what a file of 16-bit samples at 48 kHz holds from sample FROM on, as
+# "QUIET SPAN SOUNDING": whether the 200 ms before the 100 ms before FROM were silent ("yes" or
+# "no"), then in milliseconds the span from the first sample louder than 1000 (not before those
+# 100 ms) to the last one, and how much of it came in 20 ms stretches that were not silent.
+heard() {
+  python3 - "$1" "$2" <<'EOF'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+start = int(sys.argv[2])
+rate, loud = 48000, 1000
+def ms(count): return round(1000 * count / rate)
+first = next((i for i in range(max(0, start - rate // 10), len(samples)) if abs(samples[i]) > loud), None)
+if first is None:
+    sys.exit("nothing was heard")
+quiet = all(abs(s) <= loud for s in samples[max(0, start - rate * 3 // 10):max(0, start - rate // 10)])
+last = max(i for i in range(first, len(samples)) if abs(samples[i]) > loud)
+sounding = sum(1 for i in range(first, last, rate // 50)
+               if max(abs(s) for s in samples[i:i + rate // 50]) > loud)
+print("yes" if quiet else "no", ms(last - first), sounding * 20)
+EOF
+}
+
+# The voice (--hlas), heard, with the recordings of the voice's generator (VORANKA_CLIPS). On Linux
+# through SDL's disk audio driver, which writes what the device plays to a file as it plays it:
+# the memory game's first pair found, the device writes its line (its container, about two
+# seconds) within 100 ms of the frame that shows the line drawn, after a stretch of silence, and
+# goes on as long as speech does. Under Wine, what the program hands waveOut (VORANKA_AUDIO_OUT, as Wine's own
+# output cannot be heard): the memory button's name, as long as its clip. Without the folder hlas
+# the game plays on, silent, and says so once on stderr. (With the voice off the memory game makes
+# no sound and the sorting game only beeps: case_memory, case_sorting.)
+case_voice() {
+  start_x 1600x1000
+  fixtures "$WORK/game"
+  mkdir -p "$WORK/game/hlas"
+  cp "$VORANKA_CLIPS"/*.ogg "$WORK/game/hlas/" || fail "no clips in $VORANKA_CLIPS"
+  local table
+  table=$(colour 3)
+  if [ -n "${VORANKA_WINE:-}" ]; then
+    local out="Z:${WORK//\//\\}\\audio.raw"
+    # Wine plays through ALSA; on a machine without a sound card its default device is made ALSA's
+    # null device, which takes what is played and drops it.
+    printf 'pcm.!default { type null }\n' >"$WORK/asound.conf"
+    GAME_ARGS=--hlas start_game "$WORK/game" VORANKA_AUDIO_OUT="$out" \
+      ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$WORK/asound.conf"
+    point 700 100
+    expect_shows 5 100 100 "$C0" "the first frame"
+    point 500 300
+    expect_shows 3 100 100 "$C2" "the memory button lit"
+    # "Pexeso": all of its clip, which the buffers that follow it hand on.
+    sleep 1.5
+    local quiet span sounding
+    read -r quiet span sounding <<<"$(heard "$WORK/audio.raw" 0)"
+    [ "${span:-0}" -ge 300 ] && [ "$sounding" -ge 200 ] ||
+      fail "the memory button's name handed to waveOut sounded for ${span:-no} ms, ${sounding:-no} ms of them not silent"
+    close_game
+    note "voice: the memory button's name handed to waveOut, $span ms long"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(errors)"
+  else
+    local seed=4242 deal b
+    read -r -a deal <<<"$("$TOOL" deal $seed)"
+    for b in $(seq 1 23); do [ "${deal[$b]}" = "${deal[0]}" ] && break; done
+    GAME_ARGS=--hlas start_game "$WORK/game" VORANKA_SEED=$seed SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$WORK/audio.raw"
+    point 500 300
+    click
+    expect_shows 3 20 20 "$table" "the memory table"
+    local x y slot
+    for slot in 0 "$b"; do
+      read -r x y <<<"$(card_at "$slot")"
+      point "$x" "$y"
+      click
+    done
+    point 500 200
+    # The pair leaves the table about two and a half seconds later, and its line is drawn in
+    # black above the cards: the audio file's length at that frame, and how long after it the
+    # device wrote the line's sound past it.
+    local at after
+    read -r at after <<<"$("$TOOL" when $((CX + 285)) $((CY + 249)) 500 26 000000 "$WORK/audio.raw" 10)" ||
+      fail "the pair's line was not drawn, or not heard"
+    sleep 3
+    local written quiet span sounding
+    written=$(heard "$WORK/audio.raw" $((at / 2))) || fail "the audio written: $written"
+    read -r quiet span sounding <<<"$written"
+    [ "$quiet" = yes ] || fail "something sounded in the 200 ms before the pair's line"
+    [ "$after" -le 100 ] || fail "the pair's line was written $after ms after its frame"
+    [ "$span" -ge 1000 ] && [ "$sounding" -ge 700 ] ||
+      fail "the pair's line sounded for $span ms, $sounding ms of them not silent"
+    close_game
+    note "voice: the pair's line written $after ms after the frame that drew it, $span ms long"
+  fi
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+
+  # Without the clips: silent, the game goes on, and stderr says why once.
+  rm -rf "$WORK/game/hlas" "$WORK/audio.raw"
+  GAME_ARGS=--hlas start_game "$WORK/game" SDL_AUDIODRIVER=dummy
+  for x in 300 550 300 550; do
+    point 500 "$x"
+    sleep 0.2
+  done
+  point 500 300
+  expect_shows 3 100 100 "$C2" "the memory button lit without the clips"
+  click
+  expect_shows 3 20 20 "$table" "the memory table without the clips"
+  close_game
+  [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC without the clips"
+  [ "$(errors | grep -v '^ALSA lib')" = "No folder hlas with the voice's clips: the voice is silent" ] ||
+    fail "stderr without the clips: $(errors)"
+  note "voice: without the folder hlas the game played on and said why once"
 }
 
 # The sorting game: an item in lane 2 falls at about 37 frames a second, is dragged (out of the
@@ -1329,7 +1443,7 @@ unchanged_since() {
 
 # The Windows Installer package (VORANKA_MSI) as a school's IT deploys it, in a copy of Wine's
 # prefix: installed silently, it puts the zip's files (VORANKA_ZIP) into Program Files\VORANKA,
-# two entries into the Start menu and one into Apps & features, and a desktop icon only with
+# three entries into the Start menu and one into Apps & features, and a desktop icon only with
 # PLOCHA=1; the program, started by the entry's target from another folder, shows the menu and
 # writes nothing to its folder. An older package (VORANKA_MSI_OLD, with a file of its own and
 # another CITAJMA.txt) is refused over it and upgraded in place by it, its desktop icon kept; each
@@ -1356,8 +1470,12 @@ case_msi() {
   msiexec /i "$new" /qn || fail "msiexec /i $new /qn exited with $?"
   diff -r "$WORK/zip" "$folder" >&2 || fail "Program Files\\VORANKA does not hold the zip's files"
   starts_game "$menu/VORANKA.lnk" ""
-  starts_game "$menu/VORANKA – Prístupný režim.lnk" --pristupne
-  [ -z "$(ls "$desktop")" ] || fail "without PLOCHA=1 the desktop holds: $(ls "$desktop")"
+  starts_game "$menu/VORANKA – s hlasom.lnk" --hlas
+  starts_game "$menu/VORANKA – Prístupný režim.lnk" "--pristupne --hlas"
+  # Wine's Desktop may be the user's home folder itself, which holds other files: only shortcuts
+  # count.
+  [ -z "$(cd "$desktop" && ls -- *.lnk 2>/dev/null)" ] ||
+    fail "without PLOCHA=1 the desktop holds: $(cd "$desktop" && ls -- *.lnk)"
   [ "$(apps_entries)" = "VORANKA $version The VORANKA developers" ] ||
     fail "Apps & features lists: $(apps_entries)"
 

@@ -10,10 +10,22 @@
 //   window_tool panel HEIGHT   shows a panel HEIGHT pixels tall along the screen's bottom edge,
 //                              which the window manager keeps free of other windows (a dock with
 //                              a strut), until killed
+//   window_tool when X Y W H RRGGBB FILE SECONDS
+//                              watches the screen's rectangle (X, Y, W, H) until a pixel of it
+//                              has the colour, then FILE, raw 16-bit audio that a program writes
+//                              as it plays it, until a sample louder than 1000 is written past
+//                              the length it had then; prints that length in bytes and the
+//                              milliseconds until then. Fails after SECONDS. It looks every
+//                              millisecond: a frame is seen within about one of its being shown
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +118,67 @@ int Panel(int height) {
   }
 }
 
+// The bytes of `file` from `from` on, as far as it is written now.
+std::string ReadFrom(const char* file, long long from) {
+  std::string bytes;
+  if (std::FILE* in = std::fopen(file, "rb")) {
+    if (std::fseek(in, static_cast<long>(from), SEEK_SET) == 0) {
+      char chunk[65536];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+    }
+    std::fclose(in);
+  }
+  return bytes;
+}
+
+int When(int x, int y, int w, int h, unsigned long colour, const char* file, int seconds) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "window_tool: no display\n");
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Window root = DefaultRootWindow(display);
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  long long size = -1;
+  Clock::time_point seenAt;
+  while (size < 0 && Clock::now() < end) {
+    XImage* image = XGetImage(display, root, x, y, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    bool seen = false;
+    for (int row = 0; image && row < h && !seen; ++row)
+      for (int column = 0; column < w && !seen; ++column)
+        seen = (XGetPixel(image, column, row) & 0xffffff) == colour;
+    if (image) XDestroyImage(image);
+    if (seen) {
+      struct stat status {};
+      size = stat(file, &status) == 0 ? static_cast<long long>(status.st_size) & ~1LL : 0;
+      seenAt = Clock::now();
+    } else {
+      usleep(1000);
+    }
+  }
+  XCloseDisplay(display);
+  if (size < 0) return 1;
+  while (Clock::now() < end) {
+    const auto now = Clock::now();
+    const std::string bytes = ReadFrom(file, size);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      std::int16_t sample;
+      std::memcpy(&sample, bytes.data() + i, 2);
+      if (sample > 1000 || sample < -1000) {
+        std::printf("%lld %lld\n", size,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               now - seenAt)
+                                               .count()));
+        return 0;
+      }
+    }
+    usleep(1000);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,9 +209,12 @@ int main(int argc, char** argv) {
   if (job == "blank" && argc == 6)
     return Blank(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   if (job == "panel" && argc == 3) return Panel(std::atoi(argv[2]));
+  if (job == "when" && argc == 9)
+    return When(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                std::strtoul(argv[6], nullptr, 16), argv[7], std::atoi(argv[8]));
   std::fprintf(
       stderr,
       "usage: window_tool fixtures DIR | colour K | name K [SEP] | deal SEED | close WINDOW | "
-      "blank X Y W H | panel HEIGHT\n");
+      "blank X Y W H | panel HEIGHT | when X Y W H RRGGBB FILE SECONDS\n");
   return 2;
 }
