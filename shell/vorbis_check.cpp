@@ -108,7 +108,8 @@ bool CheckComments(const std::vector<std::uint8_t>& packet) {
   return bits.read(1) == 1 && bits.ok();
 }
 
-// The setup header, read through as the Vorbis I specification lays it out.
+// The setup header, read through field by field as the stream declares it: codebooks, time
+// placeholders, floors, residues, mappings and modes, each count and index held to its bounds.
 bool CheckSetup(const std::vector<std::uint8_t>& packet, std::uint32_t channels) {
   Bits bits(packet);
   if (!bits.header(5)) return false;
