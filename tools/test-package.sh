@@ -138,12 +138,6 @@ read -r -a command <<<"${exec_line//%[a-zA-Z]/}"
 [ ${#command[@]} -gt 0 ] || fail "no Exec line in $ENTRY"
 start_x 1600x1000
 mkdir -p "$WORK/elsewhere"
-(cd "$WORK/elsewhere" && exec env SDL_AUDIODRIVER=alsa "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
-GAME_PID=$!
-poll 10 find_window || fail "no window titled VORANKA from '$exec_line'"
-poll 5 settled || fail "the window did not settle"
-xdotool windowactivate "$WIN" 2>/dev/null
-poll 5 focused || fail "the window did not get the focus"
 
 # same_as PICTURE...: the client area shows exactly those installed pictures, each drawn at (0, 0)
 # over the ones before it (a lit menu picture covers only the top left of the menu).
@@ -155,46 +149,45 @@ same_as() {
   convert "${pictures[@]}" -flatten "$WORK/expected.png"
   [ "$(compare -metric AE "$WORK/client.png" "$WORK/expected.png" null: 2>&1)" = 0 ]
 }
-geometry
-[ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
-point 100 100
-poll 5 same_as 0.bmp || fail "the menu is not on the screen"
-point 500 300
-poll 5 same_as 0.bmp 2.bmp || fail "the memory button does not light up"
-kill -TERM "$GAME_PID"
-poll 5 game_gone || fail "the game did not end on SIGTERM"
-wait "$GAME_PID"
-rc=$?
-GAME_PID=
-[ "$rc" = 0 ] || fail "exit code $rc"
+
+# play_menu LINE WHAT: starts the command LINE in a folder of its own, finds its window at the
+# frame's size with the menu on it, lights the memory button, ends it with SIGTERM and holds it to
+# a clean exit and nothing on stderr (WHAT: how the failures name the run).
+play_menu() {
+  local line=$1 what=$2 command rc
+  read -r -a command <<<"$line"
+  (cd "$WORK/elsewhere" && exec env SDL_AUDIODRIVER=alsa "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
+  GAME_PID=$!
+  poll 10 find_window || fail "no window titled VORANKA from '$line'"
+  poll 5 settled || fail "the window did not settle"
+  xdotool windowactivate "$WIN" 2>/dev/null
+  poll 5 focused || fail "the window did not get the focus"
+  geometry
+  [ "$CW x $CH" = "1022 x 760" ] || fail "client area $CW x $CH"
+  point 100 100
+  poll 5 same_as 0.bmp || fail "the menu is not on the screen$what"
+  point 500 300
+  poll 5 same_as 0.bmp 2.bmp || fail "the memory button does not light up$what"
+  sleep 1  # long enough for the button's name to be said, with the voice
+  kill -TERM "$GAME_PID"
+  poll 5 game_gone || fail "the game did not end on SIGTERM"
+  wait "$GAME_PID"
+  rc=$?
+  GAME_PID=
+  [ "$rc" = 0 ] || fail "exit code $rc$what"
+  [ -s "$WORK/game.err" ] && fail "the game wrote to stderr$what: $(head -n 5 "$WORK/game.err")"
+  return 0
+}
+
+play_menu "${exec_line//%[a-zA-Z]/}" ""
 [ -s "$WORK/game.out" ] && fail "the game wrote to stdout: $(cat "$WORK/game.out")"
-[ -s "$WORK/game.err" ] && fail "the game wrote to stderr: $(head -n 5 "$WORK/game.err")"
 [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into its starting folder"
 note "package: installed, started from '$exec_line', menu shown, nothing printed"
 
 # --- The desktop entry's voice: the installed program finds its recordings beside its pictures,
 # so that the memory button's name is said with nothing missing on stderr.
 voice_line=$(sed -n 's/^Exec=\(.*--hlas\)$/\1/p' "$ENTRY" | head -n1)
-read -r -a command <<<"$voice_line"
-(cd "$WORK/elsewhere" && exec env SDL_AUDIODRIVER=alsa "${command[@]}") >"$WORK/game.out" 2>"$WORK/game.err" &
-GAME_PID=$!
-poll 10 find_window || fail "no window titled VORANKA from '$voice_line'"
-poll 5 settled || fail "the window did not settle"
-xdotool windowactivate "$WIN" 2>/dev/null
-poll 5 focused || fail "the window did not get the focus"
-geometry
-point 100 100
-poll 5 same_as 0.bmp || fail "the menu is not on the screen with the voice"
-point 500 300
-poll 5 same_as 0.bmp 2.bmp || fail "the memory button does not light up with the voice"
-sleep 1
-kill -TERM "$GAME_PID"
-poll 5 game_gone || fail "the game did not end on SIGTERM"
-wait "$GAME_PID"
-rc=$?
-GAME_PID=
-[ "$rc" = 0 ] || fail "exit code $rc with the voice"
-[ -s "$WORK/game.err" ] && fail "with the voice, the game wrote to stderr: $(head -n 5 "$WORK/game.err")"
+play_menu "$voice_line" " with the voice"
 note "package: started from '$voice_line', the memory button's name said from the installed clips"
 
 # --- The program the launcher starts, in a folder without pictures: with the sound drivers'
