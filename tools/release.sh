@@ -16,9 +16,10 @@ voranka_ensure_packages "${VORANKA_BUILD_PACKAGES[@]}" "${VORANKA_WEB_PACKAGES[@
   "${VORANKA_WINDOWS_PACKAGES[@]}" "${VORANKA_PACKAGE_PACKAGES[@]}"
 version=$(voranka_version)
 
-echo "== Desktop build and pictures"
+echo "== Desktop build, pictures and the voice's recordings"
 voranka_build build -DVORANKA_WERROR=ON -DVORANKA_TESTS=OFF -DVORANKA_BENCH=OFF
 voranka_make_pictures build
+voranka_make_voice build
 
 echo "== Debian package"
 tools/package.sh

@@ -9,6 +9,11 @@ extern "C" {
 // RGBA, SurfaceWidth a row.
 void voranka_web_present(const std::uint8_t* frame, const std::int32_t* boxes, int count);
 void voranka_web_beep();
+// A line said: its words, and for each of its recordings at hand its rate, the address of its
+// 16-bit samples and their count (three numbers each); `again`: the last line once more, now with
+// its recordings. A line of the game's own trouble for the browser's console.
+void voranka_web_say(const char* text, const std::int32_t* clips, int count, int again);
+void voranka_web_log(const char* text);
 }
 
 namespace voranka::web {
@@ -129,6 +134,39 @@ void Backend::present(const Surface& surface) {
 
 void Backend::play(Sound /*sound*/) {
   voranka_web_beep();
+}
+
+void Backend::say(const Utterance& line) {
+  last_ = line;
+  hand(line, false);
+}
+
+void Backend::hand(const Utterance& line, bool again) {
+  segments_.clear();
+  lastBare_ = !clipsIn_;
+  if (clipsIn_) {
+    for (const std::string_view name : line.clips) {
+      const Clip* clip = clips_.Find(name);
+      if (!clip) continue;
+      segments_.insert(segments_.end(),
+                       {clip->rate,
+                        static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(clip->samples.data())),
+                        static_cast<std::int32_t>(clip->samples.size())});
+    }
+  }
+  voranka_web_say(line.text.c_str(), segments_.data(), static_cast<int>(segments_.size() / 3),
+                  again ? 1 : 0);
+  for (const std::string& message : clips_.TakeMessages()) voranka_web_log(message.c_str());
+}
+
+void Backend::clipsIn() {
+  if (clipsIn_) return;
+  clipsIn_ = true;
+  game.speech.setClipLengths([this](std::string_view clip) -> std::uint32_t {
+    const Clip* found = clips_.Find(clip);
+    return found ? static_cast<std::uint32_t>(found->LengthMs()) : 0;
+  });
+  if (lastBare_ && !last_.empty()) hand(last_, true);
 }
 
 // The page holds the pointer at every press itself, so that it sees every release.

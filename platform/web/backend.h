@@ -28,6 +28,10 @@
 //     The game's texts go to the page's status region. In the default game no key does anything.
 // [x] Beep: the common AlertTone, played by the page through WebAudio with the figures the site's
 //     assembly gives it (page_constants.cpp), never waited for.
+// [x] Voice: each line the game says goes to the page at once, as its words and, once the worker
+//     has fetched the recordings (after the first frame), their samples, decoded here by the
+//     common ClipLibrary; the page says the words with the device's own Slovak voice, or plays the
+//     samples through WebAudio. The page's Hlas turns the voice on and off while the game runs.
 // [x] Failures: a tick that throws hands its text to the page's error box. The session holds every
 //     report back and runs no tick while it is open; closing it fetches the pictures again before
 //     the next tick retries.
@@ -42,6 +46,7 @@
 #include "platform/common/damage.h"
 #include "platform/common/session.h"
 #include "platform/common/viewport.h"
+#include "shell/clips.h"
 #include "shell/game.h"
 
 namespace voranka::web {
@@ -70,20 +75,37 @@ class Backend final : public Session {
   // changed since the last call.
   const std::string& access();
 
+  // The voice, as the page's Hlas turns it on or off for the visit (the address's ?hlas turns it on
+  // with the other options).
+  void setVoice(bool on) { game.speech.setVoice(on); }
+  // The worker has put the recordings it fetched into the module's files (hlas/): from now on each
+  // line goes with their samples and lasts as long as they do, and the last line handed without
+  // them goes again with them (the page says it, if it has not said it yet).
+  void clipsIn();
+
   Game game;
   Rect view = ZoomedFrameView(SurfaceWidth, SurfaceHeight);
   std::string failure;  // the last failed tick's, as the error box shows it
-  std::string name;     // a picture's file name, while the worker reads it
+  std::string name;     // a picture's or a recording's file name, while the worker reads it
 
  private:
   void play(Sound sound) override;
   void hold(bool on) override;
   void showError(const std::string& failure) override;
+  void say(const Utterance& line) override;
+  // Hands the line to the page, with the samples of its recordings that can be had.
+  void hand(const Utterance& line, bool again);
 
   std::string access_;
   std::uint32_t told_ = ~0u;  // the targets' revision the page was last told of
   std::string toldFocus_;
   bool toldPaused_ = false;
+
+  ClipLibrary clips_{"/"};
+  bool clipsIn_ = false;
+  Utterance last_;         // the last line said
+  bool lastBare_ = false;  // it went before the recordings were in
+  std::vector<std::int32_t> segments_;  // rate, samples' address and count of each recording
 
   FrameDamage damage_{FrameDamage::Layout::Rgba};  // the frame the canvas shows
   std::vector<std::int32_t> boxes_;                // x, y, w, h of each changed rectangle
