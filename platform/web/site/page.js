@@ -186,8 +186,9 @@
   let due = null; // the last line handed before that
   let saying = []; // the sources of the recordings being said
   let level = null; // the voice's gain
-  // Every line handed ([words]), and every line said ([how, words, recordings]), for the tests.
-  figures.voice = { handed: [], said: [] };
+  // For the tests: every line handed (its words), every line said ([how, words, recordings]), and
+  // the state of the page's sound ('none' before the first press).
+  figures.voice = { handed: [], said: [], sound: () => (audio ? audio.state : 'none') };
   const VOICE = @VOICE@;
   const deviceVoice = () =>
     window.speechSynthesis && speechSynthesis.getVoices().find((v) => /^sk/i.test(v.lang) && v.localService);
