@@ -89,6 +89,10 @@ class Game {
   Surface& canvas() { return surface_; }
   const Surface& surface() const { return surface_; }
   Random& randomSource() { return random_; }
+  // The folder the pictures are read from (empty: the working directory) and how errors name the
+  // files in it; the voice's clips lie beside the pictures.
+  const std::filesystem::path& root() const { return root_; }
+  ShownNames shown() const { return shown_; }
   PictureList DXImageList1;
 
  private:

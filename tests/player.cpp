@@ -163,7 +163,7 @@ std::string Player::apply(const PlayerEvent& e) {
                      e.kind == PlayerEvent::ReleaseOther ? B::Other : B::Left, at, inside(x_, y_));
       break;
     case PlayerEvent::Key:
-      if (focused_) input_.key(static_cast<Key>(((e.x % 8) + 8) % 8));
+      if (focused_) input_.key(static_cast<Key>(((e.x % KeyCount) + KeyCount) % KeyCount));
       break;
     case PlayerEvent::Tick:
       if (focused_ && !input_.paused()) return tick();

@@ -43,7 +43,7 @@ struct PlayerEvent {
     FailingTick,  // before the pictures are in: a tick whose loading fails
     PressTouch,   // a finger touches where the pointer is
     ReleaseTouch,
-    Key,  // a key of the accessible mode: x modulo 8 picks it
+    Key,  // a key (of the accessible mode, or the voice's repeat): x modulo KeyCount picks it
   };
   static constexpr int Kinds = 11;
   Kind kind;

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/common/fonts.h"
+#include "tests/clip_cases.h"
 #include "tests/harness.h"
 
 namespace voranka::testing {
@@ -20,13 +22,28 @@ class RecordingBackend final : public Session {
   using Session::Session;
   void present(const Surface& /*surface*/) override { ++frames; }
 
+  // A line handed to the platform: its words and the lengths of the clips found for it.
+  struct Handed {
+    std::string text;
+    std::vector<int> ms;
+    friend bool operator==(const Handed&, const Handed&) = default;
+  };
+
   int frames = 0;
   int beeps = 0;
   std::vector<bool> holds;          // every hold taken (true) and let go (false)
   std::vector<std::string> errors;  // every failure shown in the error box
+  std::vector<Handed> spoken;
+  std::vector<std::string> logged;
 
  private:
   void play(Sound /*sound*/) override { ++beeps; }
+  void speak(const Utterance& line, std::span<const Clip* const> clips) override {
+    Handed said{line.text, {}};
+    for (const Clip* clip : clips) said.ms.push_back(clip->LengthMs());
+    spoken.push_back(said);
+  }
+  void log(const std::string& message) override { logged.push_back(message); }
   void hold(bool on) override { holds.push_back(on); }
   void showError(const std::string& failure) override { errors.push_back(failure); }
 };
@@ -45,6 +62,11 @@ struct Driven {
     now += backend.untilTick(now).value_or(FramePacer::Interval);
     return backend.tickIfDue(now);
   }
+  // The mouse moved to `at`, then the next tick.
+  Session::Tick pointTo(Point at) {
+    backend.pointerMove(Device::Mouse, 0, at, true);
+    return tick();
+  }
   bool key(NeutralKey key, bool repeated = false) { return backend.keyDown(key, repeated, now); }
 
   std::uint32_t now = 0;
@@ -57,6 +79,29 @@ Options Accessible() {
   options.accessible = true;
   return options;
 }
+
+Options WithVoice(bool accessible = false) {
+  Options options;
+  options.accessible = accessible;
+  options.voice = true;
+  return options;
+}
+
+// The menu's two buttons, and a place on it where neither lights.
+constexpr Point OnPexeso{500, 300}, OnSorting{500, 550}, OnNothing{700, 100};
+
+// A folder with the fixture pictures and, in hlas, the memory button's clip: 250 ms of a tone.
+struct VoiceFolder {
+  VoiceFolder() {
+    WriteFixturePictures(dir.path());
+    std::filesystem::create_directories(dir.path() / ClipFolderName);
+    const std::vector<std::uint8_t>& tone = ClipFixtures().at("ton-8000");
+    std::ofstream(dir.path() / ClipFolderName / (std::string(Say(Word::MemoryGame).clips[0]) + ".ogg"),
+                  std::ios::binary)
+        .write(reinterpret_cast<const char*>(tone.data()), static_cast<std::streamsize>(tone.size()));
+  }
+  TempDir dir;
+};
 
 TEST(Session, TicksRunWhileTheWindowIsActiveAndTheGameNotPausedAndPHeldDownPausesOnce) {
   Driven run(Accessible());
@@ -139,10 +184,75 @@ TEST(Session, TheKeysMoveTheFocusAndPressAsTheKeyMapSays) {
   }
   Driven plain(Options{});
   plain.tick();
-  for (K key : {K::Tab, K::Enter, K::Space, K::Digit1, K::P}) EXPECT_FALSE(plain.key(key));
+  for (K key : {K::Tab, K::Enter, K::Space, K::Digit1, K::P, K::Z}) EXPECT_FALSE(plain.key(key));
   plain.tick();
   EXPECT_EQ(plain.game.ScreenState, ScreenMenu);
   EXPECT_EQ(plain.backend.untilTick(plain.now), FramePacer::Interval);
+}
+
+// With the voice on, each line goes to the platform with the clips found beside the pictures, and
+// lasts as long as they play: the memory button's name, 250 ms, is not said again over itself
+// within ten ticks, but is after them (a voice's estimate would hold it for 26). A clip that is
+// missing makes a silent line that lasts no time, and is told of once.
+TEST(Session, TheVoiceSaysEachLineWithItsClipsAndTellsOnceOfEachOneMissing) {
+  VoiceFolder folder;
+  Driven run(WithVoice(), folder.dir.path());
+  run.tick();
+  const std::string sorting(Spoken(Word::SortingGame));
+  run.pointTo(OnPexeso);
+  run.pointTo(OnNothing);
+  run.pointTo(OnPexeso);  // still being said
+  for (int i = 0; i < 7; ++i) run.pointTo(OnNothing);
+  run.pointTo(OnPexeso);  // ten ticks after it began
+  run.pointTo(OnSorting);
+  run.pointTo(OnNothing);
+  run.pointTo(OnSorting);  // said again at once: it lasted no time
+  using Handed = RecordingBackend::Handed;
+  EXPECT_EQ(run.backend.spoken, (std::vector<Handed>{
+                                    {"Pexeso", {250}}, {"Pexeso", {250}}, {sorting, {}}, {sorting, {}}}));
+  const std::string missing(Say(Word::SortingGame).clips[0]);
+  EXPECT_EQ(run.backend.logged, std::vector<std::string>{"Cannot open file hlas/" + missing +
+                                                         ".ogg: that line is silent"});
+
+  // Without the folder every line is silent, the game goes on, and that is told once.
+  TempDir bare;
+  WriteFixturePictures(bare.path());
+  Driven silent(WithVoice(true), bare.path());
+  silent.tick();
+  for (Point at : {OnPexeso, OnSorting, OnPexeso}) EXPECT_EQ(silent.pointTo(at), Session::Tick::Ran);
+  EXPECT_EQ(silent.backend.spoken,
+            (std::vector<Handed>{{"Pexeso", {}}, {sorting, {}}, {"Pexeso", {}}}));
+  EXPECT_EQ(silent.backend.logged,
+            std::vector<std::string>{"No folder hlas with the voice's clips: the voice is silent"});
+  // Nothing is handed on, and nothing looked for, while the voice is off.
+  Driven quiet(Options{}, folder.dir.path());
+  quiet.tick();
+  for (Point at : {OnPexeso, OnSorting}) quiet.pointTo(at);
+  EXPECT_TRUE(quiet.backend.spoken.empty());
+  EXPECT_EQ(quiet.backend.clips(), nullptr);
+}
+
+// Z says the last line again while the voice is on, in the default game and in the accessible
+// mode; held down, it says it once. With the voice off it does nothing, in either mode.
+TEST(Session, TheRepeatKeySaysTheLastLineAgainWhileTheVoiceIsOn) {
+  VoiceFolder folder;
+  for (const bool accessible : {false, true}) {
+    for (const bool voice : {false, true}) {
+      SCOPED_TRACE(std::string(accessible ? "accessible" : "default") + (voice ? ", voice" : ""));
+      Options options = WithVoice(accessible);
+      options.voice = voice;
+      Driven run(options, folder.dir.path());
+      run.tick();
+      run.pointTo(OnPexeso);
+      EXPECT_EQ(run.key(NeutralKey::Z), voice);
+      EXPECT_FALSE(run.key(NeutralKey::Z, true));
+      run.tick();
+      using Handed = RecordingBackend::Handed;
+      const std::vector<Handed> said{{"Pexeso", {250}}, {"Pexeso", {250}}};
+      EXPECT_EQ(run.backend.spoken, voice ? said : std::vector<Handed>{});
+      EXPECT_EQ(run.game.ScreenState, ScreenMenu);
+    }
+  }
 }
 
 }  // namespace

@@ -196,6 +196,12 @@ void Input::drop() {
 // --- The accessible mode's keyboard -------------------------------------------------------------
 
 bool Input::key(Key key) {
+  // The voice's repeat key, in either mode, paused or not; nothing while the voice is off.
+  if (key == Key::Repeat) {
+    if (!game_.speech.voice()) return false;
+    game_.speech.repeat();
+    return true;
+  }
   if (!mode_.accessible) return false;
   if (key == Key::Pause) {
     paused_ = !paused_;
@@ -249,6 +255,7 @@ bool Input::key(Key key) {
       return true;
     }
     case Key::Pause:
+    case Key::Repeat:
       break;
   }
   return false;

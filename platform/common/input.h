@@ -28,6 +28,8 @@
 //   announcements for a screen reader;
 // - with the voice, each target's name said as the focus reaches it.
 //
+// In either mode with the voice on, Repeat says the last line again.
+//
 // Either mode may have the voice (Speech): Input switches it on for the game, and in the
 // accessible mode hands a tick's line on only once the focus has followed the tick, so that the
 // name of a target the focus moved to joins it.
@@ -94,7 +96,9 @@ class Input {
   // While any button, finger or pen is down the platform holds the pointer.
   bool holding() const { return pointer_.holding(); }
 
-  // The accessible mode's keys; false when the key did nothing (always in the default mode).
+  // A key's meaning: the accessible mode's keys, and in either mode the voice's repeat (the last
+  // line said again). False when the key did nothing: every key in the default mode with the voice
+  // off.
   bool key(Key key);
   // The focus goes to the target with this id (a page's element took the focus), or that target
   // is acted on (a screen reader clicked it). False when there is no such target.

@@ -24,6 +24,7 @@ constexpr struct {
     {NeutralKey::Digit3,   Key::Drop3,    true},
     {NeutralKey::Digit4,   Key::Drop4,    true},
     {NeutralKey::P,        Key::Pause,    false},  // held down, it pauses once
+    {NeutralKey::Z,        Key::Repeat,   false},  // held down, it repeats once
 };
 // clang-format on
 

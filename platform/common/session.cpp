@@ -1,5 +1,7 @@
 #include "platform/common/session.h"
 
+#include <cstdio>
+
 #include "platform/common/paced.h"
 
 namespace voranka {
@@ -13,6 +15,22 @@ void Session::attach(Game& game) {
   game_ = &game;
   input_.reset();
   input_.emplace(game, ModeOf(options_, ring_));
+  attachVoice();
+}
+
+// With the voice on, the clips are read from the folder beside the game's pictures, and the game's
+// speech knows how long each plays: a clip that is missing or broken plays for no time at all.
+void Session::attachVoice() {
+  if (!options_.voice) return;
+  if (!clips_ || clipsRoot_ != game_->root()) {
+    if (clips_) speak({}, {});  // nothing of the old library's may sound on
+    clips_ = std::make_unique<ClipLibrary>(game_->root(), game_->shown());
+    clipsRoot_ = game_->root();
+  }
+  game_->speech.setClipLengths([this](std::string_view name) -> std::uint32_t {
+    const Clip* clip = clips_->Find(name);
+    return clip ? static_cast<std::uint32_t>(clip->LengthMs()) : 0;
+  });
 }
 
 void Session::detach() {
@@ -30,6 +48,7 @@ void Session::setPace(std::uint32_t interval, std::uint32_t now) {
   const bool active = pacer_.active();
   pacer_ = FramePacer(interval);
   if (active) pacer_.activate(now);
+  if (game_) game_->speech.setTickInterval(interval);
 }
 
 // Ticks run while the window is active and the game is not paused.
@@ -103,6 +122,20 @@ void Session::boxClosed() {
 
 void Session::beep() {
   play(Sound::Beep);
+}
+
+void Session::say(const Utterance& line) {
+  if (!options_.voice || !clips_) return;
+  found_.clear();
+  for (const std::string_view name : line.clips)
+    if (const Clip* clip = clips_->Find(name)) found_.push_back(clip);
+  for (const std::string& message : clips_->TakeMessages()) log(message);
+  speak(line, found_);
+}
+
+void Session::log(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
 }
 
 std::uint64_t Session::timeOfDayMs() {

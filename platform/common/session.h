@@ -8,19 +8,33 @@
 // - the tick, and its failure: the holds end, the platform's error box shows the failure, and
 //   while it is open no tick runs and no report reaches the game; once it is closed, the next tick
 //   retries;
-// - the game's sounds, which the platform plays.
+// - the game's sounds, which the platform plays: the beep, and with the voice on (--hlas, ?hlas)
+//   the lines the game says, as their words and their clips. The session keeps the clips' library
+//   (shell/clips.h) in the folder hlas beside the game's pictures (the same root, so that a
+//   program that finds obr beside itself finds hlas there too), tells the game's speech the
+//   clips' real lengths and the ticks' interval, and hands each line's trouble (a clip missing or
+//   broken, the folder missing) to the platform's log once: such a line is silent, the game goes
+//   on;
+// - the voice's repeat key (Z), which says the last line again while the voice is on, in either
+//   mode (Input::key).
 // A backend derives from it, drives it with its platform's events (as neutral keys and Input's
 // devices) and its clock, and implements only what its platform alone can do: presenting a frame,
-// playing a sound, holding the pointer and showing the error box.
+// playing a sound and a line, holding the pointer and showing the error box. The desktops play
+// both sounds through the common Mixer (mixer.h).
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/common/input.h"
 #include "platform/common/keys.h"
 #include "platform/common/options.h"
+#include "shell/clips.h"
 #include "shell/game.h"
 #include "shell/host.h"
 #include "shell/pacer.h"
@@ -84,13 +98,34 @@ class Session : public Host {
 
   // --- What the game asks of its host
   void beep() final;
+  // A line the game says (only while the voice is on): its clips are looked up and handed to
+  // speak(), the library's messages to log().
+  void say(const Utterance& line) final;
   std::uint64_t timeOfDayMs() final;
+
+  // Whether the voice is on.
+  bool voice() const { return options_.voice; }
+  // The voice's clips, with the voice on and a game attached; null otherwise.
+  ClipLibrary* clips() { return clips_.get(); }
 
  protected:
   // What only the platform can do.
   enum class Sound : std::uint8_t { Beep };
   // Plays a sound without waiting for it.
   virtual void play(Sound sound) = 0;
+  // Says `line` without waiting for it, cutting off the line being said (not the beep). `clips`
+  // are the line's recordings found in the library, in the order they are said, each decoded
+  // (16-bit mono samples at its own rate); a clip missing or broken is left out, and with none
+  // the line is silent but still cuts off the one before. `line.text` is its words, for a
+  // device's own voice; `line.clips` the recordings' names. The clips stay valid as long as the
+  // session. Only called while the voice is on; a platform without a voice says nothing.
+  virtual void speak(const Utterance& line, std::span<const Clip* const> clips) {
+    (void)line;
+    (void)clips;
+  }
+  // One line for the log of what went wrong without stopping the game (why a line is silent),
+  // each said once: standard error by default.
+  virtual void log(const std::string& message);
   // Holds the pointer, so that every release reaches the window wherever it happens, or lets go.
   virtual void hold(bool on) = 0;
   // Shows a failed tick's text in the error box (as ErrorBoxText writes it) and calls boxClosed()
@@ -102,8 +137,13 @@ class Session : public Host {
  private:
   void updateActivity(std::uint32_t now);
 
+  void attachVoice();
+
   Options options_;
   bool ring_;
+  std::unique_ptr<ClipLibrary> clips_;
+  std::filesystem::path clipsRoot_;  // the folder the library reads hlas below
+  std::vector<const Clip*> found_;  // the clips of the line being handed on
   Game* game_ = nullptr;
   std::optional<Input> input_;
   FramePacer pacer_;

@@ -9,7 +9,6 @@
 
 #include "platform/common/fonts.h"
 #include "platform/common/placement.h"
-#include "platform/common/tone.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,7 +22,8 @@ namespace {
 
 constexpr int FrameBytes = SurfaceWidth * SurfaceHeight * 4;
 
-// The keys of the accessible mode as SDL names them, and the neutral keys they are; Tab with
+// The keys of the accessible mode and the voice's repeat key as SDL names them (by the keyboard
+// layout's letters: Z is where a Slovak keyboard has it), and the neutral keys they are; Tab with
 // either Shift key held is ShiftTab.
 constexpr struct {
   SDL_Keycode code;
@@ -37,6 +37,7 @@ constexpr struct {
     {SDLK_KP_2, NeutralKey::Digit2},  {SDLK_3, NeutralKey::Digit3},
     {SDLK_KP_3, NeutralKey::Digit3},  {SDLK_4, NeutralKey::Digit4},
     {SDLK_KP_4, NeutralKey::Digit4},  {SDLK_p, NeutralKey::P},
+    {SDLK_z, NeutralKey::Z},
 };
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -219,27 +220,40 @@ void Backend::placeWindow() {
   SDL_SetWindowPosition(window_, client.x, client.y);
 }
 
+// The device asks for its next samples, on SDL's audio thread.
+void Backend::FillAudio(void* mixer, Uint8* stream, int bytes) {
+  static_cast<Mixer*>(mixer)->mix(
+      {reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2});
+}
+
+// 16-bit mono at 48 kHz (SDL converts to what the device takes), pulled from the mixer in blocks
+// of 1024 samples, 21 ms: a line starts within a block of the frame that says it.
 void Backend::openAudio() {
   const QuietStderr quiet;  // the drivers' probing noise; a missing sound card is no failure
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound, and no failure either
+  constexpr int Rate = 48000;
+  mixer_.emplace(Rate);
   SDL_AudioSpec wanted{};
-  wanted.freq = 48000;
+  wanted.freq = Rate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 1024;
-  SDL_AudioSpec obtained{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (!audio_) return;
-  tone_ = AlertTone::Samples(obtained.freq);
-  toneBytesPerSecond_ = static_cast<std::uint32_t>(obtained.freq) * 2;
+  wanted.callback = FillAudio;
+  wanted.userdata = &*mixer_;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (!audio_) {
+    mixer_.reset();
+    return;
+  }
   SDL_PauseAudioDevice(audio_, 0);
 }
 
 void Backend::play(Sound /*sound*/) {
-  if (!audio_) return;
-  // Queued behind what still plays, but not added to too long a backlog.
-  if (SDL_GetQueuedAudioSize(audio_) > toneBytesPerSecond_ * AlertTone::Backlog) return;
-  SDL_QueueAudio(audio_, tone_.data(), static_cast<std::uint32_t>(tone_.size() * 2));
+  if (mixer_) mixer_->beep();
+}
+
+void Backend::speak(const Utterance& /*line*/, std::span<const Clip* const> clips) {
+  if (mixer_) mixer_->say(clips);
 }
 
 void Backend::updateView() {

@@ -26,8 +26,9 @@
 // [x] Keyboard: Tab and Shift+Tab, the arrows, Enter and keypad Enter, Space, 1 to 4 of the row and
 //     the keypad, and P go to the common Session as its neutral keys (Keys, in backend.cpp); its
 //     key map gives them their meaning in the accessible mode (--pristupne).
-// [x] Beep: the common AlertTone queued on the audio device, never waited for; no device, no
-//     sound.
+// [x] Beep and voice: the common Mixer (the AlertTone and the voice's line, --hlas) pulled by the
+//     audio device's callback on SDL's audio thread, in blocks of 21 ms; never waited for. No
+//     device, no sound.
 // [x] Failures: the error box (errorbox.h), modal, with the retry when it is closed; the failure
 //     also goes to standard error.
 #pragma once
@@ -36,10 +37,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/common/damage.h"
+#include "platform/common/mixer.h"
 #include "platform/common/options.h"
 #include "platform/common/scaled.h"
 #include "platform/common/session.h"
@@ -71,11 +75,13 @@ class Backend final : public Session {
 
  private:
   void play(Sound sound) override;
+  void speak(const Utterance& line, std::span<const Clip* const> clips) override;
   void hold(bool on) override;
   void showError(const std::string& failure) override;
 
   void placeWindow();
   void openAudio();
+  static void SDLCALL FillAudio(void* mixer, Uint8* stream, int bytes);
   void updateView();
   void show();
   void put(SDL_Surface* target, const std::vector<Rect>& rects);
@@ -93,9 +99,8 @@ class Backend final : public Session {
   SDL_Surface* scaledSurface_ = nullptr;  // scaled_'s view of it, in a scaled window
   SDL_Surface* shownOn_ = nullptr;        // the window surface that holds the last frame
   std::vector<SDL_Rect> sent_;
+  std::optional<Mixer> mixer_;  // while there is an audio device
   SDL_AudioDeviceID audio_ = 0;
-  std::vector<std::int16_t> tone_;
-  std::uint32_t toneBytesPerSecond_ = 0;
 
   FrameDamage damage_;  // the last frame presented, for finding changes and for repaints
   ScaledFrame scaled_;  // the last frame as a scaled window shows it

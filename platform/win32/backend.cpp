@@ -14,8 +14,9 @@ constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
 // Posted to itself to put the window back at its size.
 constexpr UINT HoldSize = WM_APP + 1;
 
-// The keys of the accessible mode as Windows names them (virtual-key codes), and the neutral keys
-// they are; Tab with either Shift key held is ShiftTab. VK_RETURN is either Enter.
+// The keys of the accessible mode and the voice's repeat key as Windows names them (virtual-key
+// codes, which follow the keyboard layout: Z is where a Slovak keyboard has it), and the neutral
+// keys they are; Tab with either Shift key held is ShiftTab. VK_RETURN is either Enter.
 constexpr struct {
   WPARAM code;
   NeutralKey key;
@@ -27,7 +28,7 @@ constexpr struct {
     {'2', NeutralKey::Digit2},      {VK_NUMPAD2, NeutralKey::Digit2},
     {'3', NeutralKey::Digit3},      {VK_NUMPAD3, NeutralKey::Digit3},
     {'4', NeutralKey::Digit4},      {VK_NUMPAD4, NeutralKey::Digit4},
-    {'P', NeutralKey::P},
+    {'P', NeutralKey::P},           {'Z', NeutralKey::Z},
 };
 
 // Rows of pixels as the frame holds them: 0x00RRGGBB is blue, green, red, unused in memory,
@@ -180,6 +181,7 @@ Backend::Backend(HINSTANCE instance, const Options& options)
   KeepSquareCorners(window_);
   wake_ = WakeMask(HasPointerInput());
   place();
+  if (voice()) audio_ = WaveOutput::Open();
 }
 
 Backend::~Backend() {
@@ -330,8 +332,22 @@ void Backend::present(const Surface& surface) {
   ReleaseDC(window_, dc);
 }
 
+// The default game keeps the system's own beep. With the voice on, the beep is the common tone in
+// the same stream as the voice, at one loudness with it as on the other platforms: the system's
+// beep is whatever sound the user's scheme gives it, at its own level, or none.
 void Backend::play(Sound /*sound*/) {
-  MessageBeep(MB_OK);
+  if (audio_)
+    audio_->beep();
+  else
+    MessageBeep(MB_OK);
+}
+
+void Backend::speak(const Utterance& /*line*/, std::span<const Clip* const> clips) {
+  if (audio_) audio_->say(clips);
+}
+
+void Backend::log(const std::string& message) {
+  WriteToStandardError(message);
 }
 
 // The system timer at 1 ms while ticks come, so that a sleep until the next tick ends on time;

@@ -52,7 +52,12 @@
 //     keypad, and P (WM_KEYDOWN) go to the common Session as its neutral keys (Keys, in
 //     backend.cpp); its key map gives them their meaning in the accessible mode (--pristupne).
 //     The window names nothing to a screen reader.
-// [x] Beep: MessageBeep(MB_OK), never waited for.
+// [x] Beep: MessageBeep(MB_OK), never waited for, in the default game.
+// [x] Voice (--hlas): the common Mixer, the voice's line and the beep together, through winmm's
+//     waveOut (wave_out.h), fed by a thread of its own while something sounds. Wine plays it
+//     where it has a sound device; the tests read what is handed to waveOut (VORANKA_AUDIO_OUT).
+//     No device: silent, and the beep is MessageBeep again; the game goes on. The library's
+//     messages (a clip or the folder hlas missing) go to the standard error stream.
 // [x] Failures: a tick that throws shows its text in MessageBoxW, owned by the game's window, and
 //     writes it to the standard error stream where there is one. No tick runs while the box is
 //     open (it runs its own message loop); the game's window stays enabled, so it repaints and its
@@ -63,7 +68,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +80,7 @@
 #include "platform/common/scaled.h"
 #include "platform/common/session.h"
 #include "platform/common/windows_rules.h"
+#include "platform/win32/wave_out.h"
 #include "platform/win32/windows_api.h"
 #include "shell/game.h"
 
@@ -92,6 +100,8 @@ class Backend final : public Session {
 
  private:
   void play(Sound sound) override;
+  void speak(const Utterance& line, std::span<const Clip* const> clips) override;
+  void log(const std::string& message) override;
   void hold(bool on) override;
   void showError(const std::string& failure) override;
   void ticking(bool on) override;
@@ -128,6 +138,8 @@ class Backend final : public Session {
   int dpi_ = StandardDpi;
   bool moving_ = false;  // the user drags the window (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE)
   std::uint32_t wake_ = WakeMask(false);  // the kinds of message that end the loop's wait
+
+  std::unique_ptr<WaveOutput> audio_;  // with the voice on and a sound device
 
   bool fineTimer_ = false;  // timeBeginPeriod(1) in force
   bool quit_ = false;       // a close came while the error box was open
