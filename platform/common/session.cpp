@@ -33,6 +33,13 @@ void Session::attachVoice() {
   });
 }
 
+void Session::setVoice(bool on) {
+  options_.voice = on;
+  if (!game_) return;
+  game_->speech.setVoice(on);
+  attachVoice();
+}
+
 void Session::detach() {
   input_.reset();
   game_ = nullptr;

@@ -105,6 +105,9 @@ class Session : public Host {
 
   // Whether the voice is on.
   bool voice() const { return options_.voice; }
+  // Turns the voice on or off while the game runs (the web page's Hlas): the game says its lines,
+  // or stops saying them, from the next one on.
+  void setVoice(bool on);
   // The voice's clips, with the voice on and a game attached; null otherwise.
   ClipLibrary* clips() { return clips_.get(); }
 

@@ -136,37 +136,37 @@ void Backend::play(Sound /*sound*/) {
   voranka_web_beep();
 }
 
-void Backend::say(const Utterance& line) {
+void Backend::speak(const Utterance& line, std::span<const Clip* const> clips) {
   last_ = line;
-  hand(line, false);
+  lastBare_ = !clipsIn_;
+  hand(line, clips, false);
 }
 
-void Backend::hand(const Utterance& line, bool again) {
+void Backend::hand(const Utterance& line, std::span<const Clip* const> clips, bool again) {
   segments_.clear();
-  lastBare_ = !clipsIn_;
-  if (clipsIn_) {
-    for (const std::string_view name : line.clips) {
-      const Clip* clip = clips_.Find(name);
-      if (!clip) continue;
-      segments_.insert(segments_.end(),
-                       {clip->rate,
-                        static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(clip->samples.data())),
-                        static_cast<std::int32_t>(clip->samples.size())});
-    }
-  }
-  voranka_web_say(line.text.c_str(), segments_.data(), static_cast<int>(segments_.size() / 3),
+  for (const Clip* clip : clips)
+    segments_.insert(segments_.end(),
+                     {clip->rate,
+                      static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(clip->samples.data())),
+                      static_cast<std::int32_t>(clip->samples.size())});
+  voranka_web_say(line.text.c_str(), segments_.data(), static_cast<int>(clips.size()),
                   again ? 1 : 0);
-  for (const std::string& message : clips_.TakeMessages()) voranka_web_log(message.c_str());
+}
+
+void Backend::log(const std::string& message) {
+  if (clipsIn_) voranka_web_log(message.c_str());
 }
 
 void Backend::clipsIn() {
-  if (clipsIn_) return;
   clipsIn_ = true;
-  game.speech.setClipLengths([this](std::string_view clip) -> std::uint32_t {
-    const Clip* found = clips_.Find(clip);
-    return found ? static_cast<std::uint32_t>(found->LengthMs()) : 0;
-  });
-  if (lastBare_ && !last_.empty()) hand(last_, true);
+  ClipLibrary* library = clips();
+  if (!lastBare_ || !library) return;
+  lastBare_ = false;
+  found_.clear();
+  for (const std::string_view name : last_.clips)
+    if (const Clip* clip = library->Find(name)) found_.push_back(clip);
+  for (const std::string& message : library->TakeMessages()) log(message);
+  hand(last_, found_, true);
 }
 
 // The page holds the pointer at every press itself, so that it sees every release.

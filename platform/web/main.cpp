@@ -70,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE int voranka_accessible() {
 // it is on.
 EMSCRIPTEN_KEEPALIVE int voranka_voice(int on) {
   if (on >= 0) The().setVoice(on != 0);
-  return The().game.speech.voice();
+  return The().voice();
 }
 
 // The page's Zopakuj: the last line said again.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/mixer.h"
 #include "platform/common/tone.h"
 #include "platform/web/keys.h"
 #include "shell/pronunciation.h"
@@ -48,7 +49,14 @@ int main(int argc, char** argv) {
     if (json.back() != '[') json += ',';
     json += '"' + std::string(entry.name) + '"';
   }
-  json += "],\"REPEAT_KEYS\":[],\"TONE\":{\"frequency\":" + Number(AlertTone::Frequency) +
+  // The keys that say the last line again, which the page passes on anywhere while the voice is on.
+  json += "],\"REPEAT_KEYS\":[";
+  for (const auto& entry : voranka::web::BrowserKeys) {
+    if (voranka::KeyMeaning(entry.key, false) != voranka::Key::Repeat) continue;
+    if (json.back() != '[') json += ',';
+    json += '"' + std::string(entry.name) + '"';
+  }
+  json += "],\"TONE\":{\"frequency\":" + Number(AlertTone::Frequency) +
           ",\"length\":" + Number(AlertTone::Length) + ",\"backlog\":" +
           Number(AlertTone::Backlog) + ",\"loudness\":[";
   const int points = static_cast<int>(AlertTone::Length * 1000 + 0.5);
@@ -57,9 +65,9 @@ int main(int argc, char** argv) {
   using voranka::Named;
   using voranka::Word;
   const std::string game(Named(Word::PageGame));
-  // A device's own voice at the recordings' pace.
+  // A device's own voice at the recordings' pace; the recordings at the desktops' loudness.
   json += "]},\"VOICE\":{\"rate\":" + Number(voranka::SpokenPace) +
-          ",\"level\":1},\"WORDS\":{\"game\":" + Quoted(game) + ",\"chooseContainer\":" +
+          ",\"level\":" + Number(voranka::Mixer::VoiceLevel) + "},\"WORDS\":{\"game\":" + Quoted(game) + ",\"chooseContainer\":" +
           Quoted(game + ": " + std::string(Named(Word::PageChooseContainer))) +
           ",\"voice\":" + Quoted(Named(Word::PageVoice)) +
           ",\"repeat\":" + Quoted(Named(Word::PageRepeat)) + "}}\n";

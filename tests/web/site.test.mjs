@@ -887,7 +887,7 @@ test('the voice: ?hlas speaks with the device\'s Slovak voice from the first pre
   });
 });
 
-test('the voice: without a Slovak voice that works offline, the recordings play; Zopakuj says the last line again; Hlas, ' +
+test('the voice: without a Slovak voice that works offline, the recordings play; Zopakuj and Z say the last line again; Hlas, ' +
   'reached by Tab, turns the voice on and off; the service worker keeps the recordings for a visit offline', async () => {
   const host = await serve(speakingSite('recordings', NO_SLOVAK));
   await visiting(host.url, {}, async (visit) => {
@@ -916,7 +916,9 @@ test('the voice: without a Slovak voice that works offline, the recordings play;
     });
     await lib.click(visit, ...repeat);
     await poll(3, async () => (await voiceOf(visit)).said.length === cut.said.length + 1, 'Zopakuj');
-    assert.deepEqual((await voiceOf(visit)).said.at(-1), cut.said.at(-1), 'the line said again');
+    await visit.key('z');
+    await poll(3, async () => (await voiceOf(visit)).said.length === cut.said.length + 2, 'Z');
+    assert.deepEqual((await voiceOf(visit)).said.slice(-2), [cut.said.at(-1), cut.said.at(-1)], 'the line said again');
     // Off: the core says nothing more, and nothing sounds on.
     await visit.evaluate(() => document.getElementById('voice').click());
     assert.deepEqual((await bar()).slice(1), ['false', false], 'Hlas off, Zopakuj hidden');

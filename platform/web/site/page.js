@@ -420,7 +420,7 @@
       const id = target(e.target);
       if (id) worker.postMessage({ type: 'press', target: id });
     });
-    // The keys the game takes beside them (the arrows, the digits, P), by the browser's names, as
+    // The keys the game takes beside them (the arrows, the digits, P, Z), by the browser's names, as
     // the site's assembly takes them from the core, which says what each does: only while the
     // focus is in the game, so that these single keys act nowhere else.
     const KEYS = new Set(@KEYS@);
