@@ -230,6 +230,15 @@ TEST(Session, TheVoiceSaysEachLineWithItsClipsAndTellsOnceOfEachOneMissing) {
   for (Point at : {OnPexeso, OnSorting}) quiet.pointTo(at);
   EXPECT_TRUE(quiet.backend.spoken.empty());
   EXPECT_EQ(quiet.backend.clips(), nullptr);
+  // Turned on while the game runs (the web page's Hlas), it says the next line with its clip;
+  // turned off again, nothing.
+  quiet.backend.setVoice(true);
+  quiet.pointTo(OnNothing);
+  quiet.pointTo(OnPexeso);
+  quiet.backend.setVoice(false);
+  quiet.pointTo(OnNothing);
+  quiet.pointTo(OnSorting);
+  EXPECT_EQ(quiet.backend.spoken, (std::vector<Handed>{{"Pexeso", {250}}}));
 }
 
 // Z says the last line again while the voice is on, in the default game and in the accessible
