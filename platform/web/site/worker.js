@@ -31,8 +31,9 @@ mark('worker');
 
 // A page that the service worker serves from this version's cache (the page names this worker
 // 'kept' then) reads the site's files from that cache directly, as the service worker would
-// answer, without a request through it for each: all of them in one call, by the address each
-// came from; a file the cache lacks is fetched. Files asked for afresh (after the error box) are
+// answer, without a request through it for each: all of them at once, by the address each came
+// from (each looked up by its name: the whole cache, the voice's 82 recordings with it, takes
+// twice as long to read); a file the cache lacks is fetched. Files asked for afresh (after the error box) are
 // fetched, and the service worker answers those from the host first. The version is that of the
 // site this script is part of (sw.js names its cache alike); the cache is only looked in, never
 // made, should that version's be gone.
@@ -45,7 +46,8 @@ const CACHE = 'voranka-@VERSION@';
 const keptFiles = kept
   ? caches
       .has(CACHE)
-      .then((has) => (has ? caches.open(CACHE).then((cache) => cache.matchAll()) : []))
+      .then((has) => (has ? caches.open(CACHE).then((cache) => Promise.all(FILES.map((name) => cache.match(name)))) : []))
+      .then((responses) => responses.filter(Boolean))
       .then((responses) => new Map(responses.map((response) => [address(response), response])))
       .catch(() => new Map())
   : null;
