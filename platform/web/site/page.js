@@ -192,7 +192,6 @@
   const VOICE = @VOICE@;
   const deviceVoice = () =>
     window.speechSynthesis && speechSynthesis.getVoices().find((v) => /^sk/i.test(v.lang) && v.localService);
-  if (window.speechSynthesis) speechSynthesis.getVoices(); // some browsers load their list when first asked
 
   function hush() {
     for (const source of saying)
@@ -256,18 +255,19 @@
     say(line);
   }
 
+  // Nothing of the device's speech is touched while the voice is off.
   function setVoice(on) {
     voice = on;
+    // Some browsers read the device's voices only when first asked for them, in the background.
+    if (on && window.speechSynthesis) speechSynthesis.getVoices();
     document.documentElement.classList.toggle('hlas', on);
     voiceButton.setAttribute('aria-pressed', String(on));
-    if (!on) {
-      hush();
-      due = null;
-    }
   }
   setVoice(voice);
   voiceButton.addEventListener('click', () => {
     setVoice(!voice);
+    if (!voice) hush();
+    due = null;
     worker.postMessage({ type: 'voice', on: voice });
   });
   repeatButton.addEventListener('click', () => worker.postMessage({ type: 'repeat' }));
