@@ -626,6 +626,18 @@ export async function visiting(browser, url, options, body) {
 export const firstFrame = (visit, timeout = 15) =>
   poll(timeout, () => visit.evaluate(() => !!window.vorankaFigures && window.vorankaFigures.firstFrame !== null), 'the first frame');
 
+// How many pixels of the frame on the screen differ from `image`, once none does or after three
+// seconds. A frame the worker draws on the canvas reaches the screen with the browser's next
+// rendering, which may come after the page has heard of it (WebKit's, by a few frames).
+export async function differingShown(visit, image) {
+  const end = Date.now() + 3000;
+  for (;;) {
+    const count = differing(await visit.shot(), image);
+    if (count === 0 || Date.now() > end) return count;
+    await sleep(50);
+  }
+}
+
 // [MouseX, MouseY, MousePressed, ScreenState], as the game in the worker has them.
 export const latch = (visit) => visit.evaluate(() => window.vorankaFigures.latch());
 

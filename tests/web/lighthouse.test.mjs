@@ -2,9 +2,13 @@
 // site on a loopback host, in Debian's chromium, with its default (mobile) settings:
 //   node --test lighthouse.test.mjs   (VORANKA_SITE: the site folder)
 // Accessibility, best practices and SEO must be 100. Performance must be at least 90 (the goal is
-// 95; a shared machine is noisy, so a second run is made when the first falls short).
+// 95), and the total blocking time under 50 ms. A shared machine is noisy, so a second run is made
+// when the first falls short of either goal, and the better figures count. A run whose blocking
+// time is over prints the tasks of the page's main thread that made it, from its trace.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
@@ -16,15 +20,16 @@ const lighthouse = path.join(path.dirname(new URL(import.meta.url).pathname), 'n
 const CHROME_FLAGS = ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions', '--disable-quic'];
 const CATEGORIES = ['performance', 'accessibility', 'best-practices', 'seo'];
+const BLOCKING = 50; // ms: the longest total blocking time allowed, and what makes a task long
 
-async function audit(url) {
-  const { stdout } = await promisify(execFile)(lighthouse, [url, '--output=json', '--output-path=stdout', '--quiet',
+async function audit(url, output) {
+  await promisify(execFile)(lighthouse, [url, '--output=json', `--output-path=${output}.json`, '--save-assets', '--quiet',
     `--chrome-flags=${CHROME_FLAGS.join(' ')}`], {
     env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium' },
     maxBuffer: 64 * 1024 * 1024,
     timeout: 240000,
   });
-  const report = JSON.parse(stdout);
+  const report = JSON.parse(readFileSync(`${output}.json`, 'utf8'));
   const scores = Object.fromEntries(CATEGORIES.map((name) => [name, Math.round(report.categories[name].score * 100)]));
   const ms = (id) => Math.round(report.audits[id].numericValue);
   const figures = {
@@ -42,27 +47,66 @@ async function audit(url) {
       if (ref.weight > 0 && result.score !== null && result.score < 1)
         short.push(`${name}: ${ref.id} ${result.score}${result.displayValue ? ` (${result.displayValue})` : ''}`);
     }
-  return { scores, figures, short, version: report.lighthouseVersion };
+  const blocking = () => longTasks(report, `${output}-0.trace.json`);
+  return { scores, figures, short, blocking, version: report.lighthouseVersion };
 }
 
-test('Lighthouse with its mobile settings: accessibility, best practices and SEO 100, performance at least 90', async () => {
+// What made the blocking time: the long tasks as Lighthouse simulated them (its slower mobile CPU
+// multiplies every task of the page's main thread, so a task of 13 ms here is a long one there),
+// then each task of that thread in the trace that the multiplier makes long, from navigation, with
+// its CPU time (a loaded machine stretches a task without its doing more) and its longest steps.
+const STEPS = new Set(['DocumentLoader::CommitNavigation', 'ParseHTML', 'EvaluateScript', 'v8.compile', 'FunctionCall',
+  'TimerFire', 'EventDispatch', 'HandlePostMessage', 'FireAnimationFrame', 'RunMicrotasks', 'UpdateLayoutTree', 'Layout',
+  'Paint', 'Commit', 'Decode Image', 'MajorGC', 'MinorGC']);
+function longTasks(report, trace) {
+  const lines = report.audits['long-tasks'].details.items.map((task) =>
+    `simulated at ${Math.round(task.startTime)} ms: ${Math.round(task.duration)} ms, ${task.url}`);
+  const slowdown = report.configSettings.throttling.cpuSlowdownMultiplier;
+  const events = JSON.parse(readFileSync(trace, 'utf8')).traceEvents;
+  const navigation = events.find((e) => e.name === 'navigationStart' && e.args?.data?.isLoadingMainFrame &&
+    e.args.data.documentLoaderURL?.startsWith('http'));
+  const thread = events.filter((e) => e.ph === 'X' && e.pid === navigation.pid && e.tid === navigation.tid);
+  const ms = (us) => (us / 1000).toFixed(1);
+  for (const task of thread.filter((e) => e.name === 'RunTask' && e.dur * slowdown > BLOCKING * 1000)) {
+    const steps = thread
+      .filter((e) => STEPS.has(e.name) && e.ts >= task.ts && e.ts + e.dur <= task.ts + task.dur && e.dur >= 1000)
+      .sort((a, b) => b.dur - a.dur)
+      .slice(0, 3)
+      .map((e) => {
+        const data = e.args?.data ?? {};
+        const what = data.type ?? (data.functionName !== undefined ? `${data.functionName || 'function'}:${data.lineNumber}` : '');
+        return `${e.name}${what ? ` (${what})` : ''} ${ms(e.dur)}`;
+      });
+    lines.push(`at ${ms(task.ts - navigation.ts)} ms: ${ms(task.dur)} ms (CPU ${ms(task.tdur ?? 0)}): ` +
+      (steps.join(', ') || 'nothing traced within'));
+  }
+  return lines;
+}
+
+test('Lighthouse with its mobile settings: accessibility, best practices and SEO 100, performance at least 90, total blocking time under 50 ms', async () => {
   const host = await lib.serve(site);
+  const work = mkdtempSync(path.join(os.tmpdir(), 'voranka-lighthouse-'));
   try {
     const runs = [];
     for (let run = 1; run <= 2; run++) {
-      const result = await audit(host.url);
+      const result = await audit(host.url, path.join(work, `run${run}`));
       runs.push(result);
       console.log(`Lighthouse ${result.version}, run ${run}: ` +
         CATEGORIES.map((name) => `${name} ${result.scores[name]}`).join(', '));
       console.log('  ' + Object.entries(result.figures).map(([name, value]) => `${name} ${value} ms`).join(', '));
       for (const line of result.short) console.log(`  below full marks: ${line}`);
-      if (result.scores.performance >= 95) break;
+      const blocking = result.figures['total blocking time'];
+      if (blocking >= BLOCKING) for (const line of result.blocking()) console.log(`  long task ${line}`);
+      if (result.scores.performance >= 95 && blocking < BLOCKING) break;
     }
     const best = Math.max(...runs.map((result) => result.scores.performance));
+    const blocking = Math.min(...runs.map((result) => result.figures['total blocking time']));
     for (const name of ['accessibility', 'best-practices', 'seo'])
       assert.equal(Math.min(...runs.map((result) => result.scores[name])), 100, name);
     assert.ok(best >= 90, `performance ${best}`);
+    assert.ok(blocking < BLOCKING, `total blocking time ${blocking} ms`);
   } finally {
     await host.stop();
+    rmSync(work, { recursive: true, force: true });
   }
 });

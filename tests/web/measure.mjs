@@ -75,9 +75,9 @@ try {
   const { ticks, tickMs, wasmMs, showMs } = await page.evaluate(() => vorankaFigures);
   console.log(`ticks per second, sorting game: ${((ticks - ticks0) / wall).toFixed(2)}`);
   console.log(`wasm time per tick (worker): median ${median(wasmMs).toFixed(2)} ms, p95 ${p95(wasmMs).toFixed(2)} ms`);
-  console.log(`whole tick with the changed rectangles packed (worker): median ${median(tickMs).toFixed(2)} ms, ` +
+  console.log(`whole tick with the changed rectangles drawn or packed (worker): median ${median(tickMs).toFixed(2)} ms, ` +
     `p95 ${p95(tickMs).toFixed(2)} ms`);
-  console.log(`putting a tick's rectangles on the canvas (page): median ${median(showMs).toFixed(2)} ms, ` +
+  console.log(`putting a tick's rectangles on the canvas (page, where the worker cannot): median ${median(showMs).toFixed(2)} ms, ` +
     `p95 ${p95(showMs).toFixed(2)} ms`);
   console.log(`CPU over ${wall.toFixed(1)} s: browser ${((100 * cpuBrowser) / wall).toFixed(1)} %, ` +
     `desktop game ${((100 * cpuDesktop) / wall).toFixed(1)} % (of one core)`);

@@ -82,7 +82,7 @@ function hand(visit) {
 test('the first frame is the menu, pixel for pixel the desktop core\'s; hover lights a button; a click opens the memory game', async () => {
   await visiting(real.url, {}, async (visit) => {
     await lib.firstFrame(visit);
-    assert.equal(lib.differing(await visit.shot(), ref('00-menu')), 0, 'the first frame');
+    assert.equal(await lib.differingShown(visit, ref('00-menu')), 0, 'the first frame');
     await visit.mouse.move(515, 345 + BAR);
     await poll(3, async () => lib.differing(await visit.shot(), ref('01-menu-pexeso')) === 0, 'the lit button');
     // Held longer than a tick, as a hand would.
@@ -490,7 +490,7 @@ test('a missing or broken picture shows the error box; once it is back, closing 
     await poll(5, () => visit.evaluate(() => vorankaFigures.firstFrame !== null), 'the menu with the mended picture');
     assert.equal(await boxShown(), false);
     assert.equal(await visit.evaluate(() => document.querySelector('[inert]')), null, 'the page left inert');
-    assert.equal(lib.differing(await visit.shot(), ref('00-menu')), 0, 'the menu');
+    assert.equal(await lib.differingShown(visit, ref('00-menu')), 0, 'the menu');
   });
 });
 
@@ -548,7 +548,7 @@ test('with the host out of reach, a second visit plays; nothing is stored but th
     try {
       await visit.reload();
       await lib.firstFrame(visit);
-      assert.equal(lib.differing(await visit.shot(), ref('00-menu')), 0, 'the menu, offline');
+      assert.equal(await lib.differingShown(visit, ref('00-menu')), 0, 'the menu, offline');
     } finally {
       await host.up();
     }
@@ -620,7 +620,7 @@ test('a second visit reads the files from its own version\'s cache, and fetches 
     });
     await visit.reload();
     await lib.firstFrame(visit);
-    assert.equal(lib.differing(await visit.shot(), ref('00-menu')), 0, 'the menu');
+    assert.equal(await lib.differingShown(visit, ref('00-menu')), 0, 'the menu');
     const fetched = await visit.evaluate(async () => (await vorankaFigures.startup()).fetched
       .map(([address]) => new URL(address).pathname).filter((name) => /\/(obr|fonts)\//.test(name)).sort());
     assert.deepEqual(fetched, ['/obr/0.bmp', '/obr/5.bmp'], 'the files fetched, not read from the cache');
@@ -793,16 +793,20 @@ test('a browser too old for the module sees a short message in Slovak, never a b
   }
 });
 
-test('a browser without inert or the Fullscreen API plays all the same, without the fullscreen button', async () => {
+// Such a browser also lacks a canvas its worker can draw on (before Safari 16.4 and Firefox 105):
+// the page then draws the frames the worker sends.
+test('a browser without inert, the Fullscreen API or OffscreenCanvas plays all the same, without the fullscreen button', async () => {
   const script = 'delete HTMLElement.prototype.inert; delete Element.prototype.requestFullscreen; ' +
-    'Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined });';
+    'Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined }); ' +
+    'delete window.OffscreenCanvasRenderingContext2D;';
   const host = await serve(siteWith('older', script));
   await visiting(host.url, {}, async (visit) => {
     await lib.firstFrame(visit);
-    assert.equal(lib.differing(await visit.shot(), ref('00-menu')), 0, 'the first frame');
+    assert.equal(await lib.differingShown(visit, ref('00-menu')), 0, 'the first frame');
     assert.equal(await visit.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display), 'none');
     await lib.click(visit, 515, 345 + BAR);
     await poll(3, async () => (await lib.latch(visit))[3] === 0, 'the memory game');
+    assert.equal(await lib.unshown(visit), 0, 'pixels not shown');
     assert.deepEqual(visit.errors, [], 'errors in the page');
   });
 });

@@ -162,7 +162,7 @@ function steps({ page, worker, fetched }) {
     ['first frame posted', worker.posted],
     ['first frame reaches the page', page.tick],
     ['canvas placed', page.placed],
-    ['first frame drawn (drawImage)', page.drawn],
+    ['first frame on the canvas', page.drawn],
   ]);
 }
 
@@ -176,9 +176,9 @@ const PHASES = [
   ['pictures and font: last byte to the module\'s files', 'pictures and font: last byte', 'pictures and font in the module\'s files'],
   ['pictures and font: asked for to all read', 'worker.js runs', 'pictures and font: the last one read'],
   ['the first tick (checks the pictures, draws the menu)', 'first tick begins (loads the catalogue)', 'first tick ends'],
-  ['the first frame to the page and drawn', 'first tick ends', 'first frame drawn (drawImage)'],
+  ['the first frame to the page and drawn', 'first tick ends', 'first frame on the canvas'],
 ];
-const DRAWN = 'first frame drawn (drawImage)';
+const DRAWN = 'first frame on the canvas';
 
 // One first visit and one second visit of the site on `server`; adds their steps and CPU to
 // `into` ({ first, second, bytes }).

@@ -1,7 +1,8 @@
 // The page around the game. The game itself runs in its own worker (worker.js); this thread only
-// passes the pointer, the page's focus and visibility and the stage's size to it, puts the
-// rectangles of each frame it sends on the canvas, sounds the beep, says the voice's lines and
-// shows the error box.
+// passes the pointer, the page's focus and visibility and the stage's size to it, sounds the beep,
+// says the voice's lines and shows the error box. The worker draws on the canvas itself where the
+// browser lets it (an OffscreenCanvas); elsewhere this thread puts the rectangles of each frame it
+// sends there.
 // Every rule of the game (pacing, fitting, which reports count, quick taps) lives in the core.
 'use strict';
 
@@ -24,7 +25,17 @@
   const errorOk = document.getElementById('error-ok');
   const fullscreen = document.getElementById('fullscreen');
 
-  const context = canvas.getContext('2d', { alpha: false }); // black until the first frame
+  // The canvas is handed to the worker where the browser can draw on it there: its memory, every
+  // drawing and each frame's way to the screen then cost this thread nothing (made here, the
+  // canvas's memory and each new frame's copy for the screen took the thread 12 ms and more at
+  // the start, long tasks on a slow machine). Elsewhere this thread draws (context).
+  let context = null;
+  if (window.OffscreenCanvasRenderingContext2D && canvas.transferControlToOffscreen) {
+    const offscreen = canvas.transferControlToOffscreen();
+    worker.postMessage({ type: 'canvas', canvas: offscreen }, [offscreen]);
+  } else {
+    context = canvas.getContext('2d', { alpha: false }); // black until the first frame
+  }
 
   let boxOpen = false; // the error box is modal
   let active = false; // visible and focused
@@ -75,11 +86,15 @@
         fetched: [...here, ...fetched.map(([name, ...times]) => [name, ...times.slice(0, 3).map((t) => t - origin), ...times.slice(3)])],
       };
     },
-    // How many pixels of the canvas differ from the frame the core painted last. Every frame the
-    // worker posted before its answer is on the canvas by the time the answer comes.
+    // How many pixels of the canvas (as the worker drew it, where it draws) differ from the frame
+    // the core painted last. Every frame the worker presented before its answer is on the canvas
+    // by the time the answer comes.
     unshown: async () => {
-      const painted = new Uint32Array(await ask('surface'));
-      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const [surface, drawn] = context
+        ? [await ask('surface'), context.getImageData(0, 0, canvas.width, canvas.height).data.buffer]
+        : await ask('shown');
+      const painted = new Uint32Array(surface);
+      const shown = new Uint8Array(drawn);
       let count = 0;
       for (let i = 0; i < painted.length; i++) {
         const p = painted[i];
@@ -112,7 +127,7 @@
   function tick(message) {
     const start = performance.now();
     marks.tick ??= start;
-    for (const rects of message.frames) show(rects);
+    if (context) for (const rects of message.frames) show(rects);
     for (let i = 0; i < message.beeps; i++) beep();
     figures.ticks++;
     figures.tickMs.push(message.ms);
@@ -289,10 +304,11 @@
     worker.postMessage({ type: 'fit', w, h });
   }
   function place(view) {
-    // The canvas's memory is made (and cleared) at its first drawing: that happens in a moment of
-    // its own once the frame is first placed (the game is made, its files still coming), not in
-    // the first frame's task, nor while the worker starts, which waits for this thread.
-    if (!frameView) setTimeout(() => context.fillRect(0, 0, 1, 1));
+    // Where this thread draws, the canvas's memory is made (and cleared) at its first drawing:
+    // that happens in a moment of its own once the frame is first placed (the game is made, its
+    // files still coming), not in the first frame's task, nor while the worker starts, which
+    // waits for this thread.
+    if (context && !frameView) setTimeout(() => context.fillRect(0, 0, 1, 1));
     const style = canvas.style;
     style.left = view.x / scale + 'px';
     style.top = view.y / scale + 'px';

@@ -1,9 +1,12 @@
 // The game's own thread: a dedicated Web Worker that loads the module, fetches the pictures and the
-// font, wakes the core when a tick is due and posts each tick's changed rectangles to the page.
+// font, wakes the core when a tick is due and draws each tick's changed rectangles on the page's
+// canvas, which the page hands over where the browser can (an OffscreenCanvas), or posts them to
+// the page, which draws them.
 // The page's main thread only passes the pointer, the focus and the stage's size on, and shows
 // what comes back; a page that is busy for a while never costs a tick.
 //
-// Messages from the page: {type: 'fit', w, h} (the stage in device pixels), {type: 'active', on},
+// Messages from the page: {type: 'canvas', canvas} (the page's canvas, to draw on), {type: 'fit',
+// w, h} (the stage in device pixels), {type: 'active', on},
 // {type: 'move', x, y, kind, id}, {type: 'down' or 'up', x, y, kind, left, id} (device pixels of
 // the stage; kind the browser's pointerType), {type: 'retry'} (the error box was closed),
 // {type: 'ask', id, what, value} (the page's tests); in Prístupný režim or with the voice:
@@ -11,7 +14,8 @@
 // {type: 'repeat'} (its Zopakuj); {type: 'key', key, repeat} (the browser's name of a key the game
 // takes); in Prístupný režim {type: 'focus' or 'press', target} (a target's element took the
 // browser's focus, or was clicked). The core makes of the names what its platform-neutral ones are.
-// To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps},
+// To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps} (each
+// rectangle with its pixels where the page draws them),
 // {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value},
 // {type: 'handed'} (the files fetched are ready for the service worker);
 // in Prístupný režim {type: 'access', state} (the targets, the focus and what the game said,
@@ -141,6 +145,7 @@ let filesReady = false; // the pictures are in the module's file system
 let stage = null; // the page's stage, until the module can fit the frame into it
 let timer = 0;
 let frames = []; // what the running tick presented: for each flip, its rectangles
+let screen = null; // the page's canvas, where it was handed over: its 2D context
 let beeps = 0;
 let presentMs = 0;
 let accessible = false; // Prístupný režim, as the page's address asks
@@ -183,12 +188,13 @@ const bitmapsWork = (async () => {
 // where the frame the canvas is to show lies in the module's memory (RGBA, FRAME_WIDTH pixels a
 // row). A rectangle as wide as the frame is read where it lies; the rows of a narrower one are
 // gathered in a buffer kept for the purpose (an engine that cuts a bitmap out of a larger
-// picture may copy all of it first). An ImageBitmap is made straight from those pixels: the
-// browser copies an ImageData's pixels when it is asked for the bitmap, before the call returns,
-// so the next rectangle and the next tick may write there at once (a site test checks this of
-// each engine). Bytes for the page are a copy; so are they should an engine refuse the bitmap,
-// which none does for our frames: made later, they come from a frame as new or newer, and
-// whatever changed there since is sent again after them.
+// picture may copy all of it first). Where the worker has the canvas, it puts those pixels there
+// (the browser copies them before the call returns). Elsewhere an ImageBitmap is made straight
+// from them for the page: the browser copies an ImageData's pixels when it is asked for the
+// bitmap, before the call returns, so the next rectangle and the next tick may write there at
+// once (a site test checks this of each engine). Bytes for the page are a copy; so are they
+// should an engine refuse the bitmap, which none does for our frames: made later, they come from
+// a frame as new or newer, and whatever changed there since is sent again after them.
 const FRAME_WIDTH = 1022;
 const FRAME_HEIGHT = 760;
 let gathered = new Uint8ClampedArray(0);
@@ -208,6 +214,11 @@ function present(heap, frame, boxes) {
       }
       return gathered.subarray(0, size);
     };
+    if (screen) {
+      screen.putImageData(new ImageData(pixels(heap), w, h), x, y);
+      rects.push({ x, y, w, h });
+      continue;
+    }
     const copy = () => pixels(game.HEAPU8).slice().buffer;
     rects.push({
       x, y, w, h,
@@ -327,7 +338,10 @@ function schedule() {
 
 // A tick's message: each rectangle's pixels, once ready, in place of the promise of them.
 function sendTick(message) {
-  const pictures = message.frames.flat().map(async (rect) => (rect.pixels = await rect.pixels));
+  const pictures = message.frames
+    .flat()
+    .filter((rect) => rect.pixels)
+    .map(async (rect) => (rect.pixels = await rect.pixels));
   send(message, pictures);
 }
 
@@ -368,7 +382,8 @@ function step() {
 }
 
 // What the page's tests ask: what the game has latched and which screen runs (MouseX, MouseY,
-// MousePressed, ScreenState), and the frame the core painted last (0x00RRGGBB).
+// MousePressed, ScreenState), and the frame the core painted last (0x00RRGGBB), alone or with
+// the canvas.
 function answer(what, value) {
   if (what === 'latch') return [[0, 1, 2, 3].map((i) => game._voranka_latch(i))];
   if (what === 'cards') return [[...Array(24).keys()].map((i) => game._voranka_test_card(i))];
@@ -385,7 +400,10 @@ function answer(what, value) {
   }
   const size = FRAME_WIDTH * FRAME_HEIGHT * 4;
   const frame = game.HEAPU8.slice(game._voranka_surface(), game._voranka_surface() + size).buffer;
-  return [frame, [frame]];
+  if (what === 'surface') return [frame, [frame]];
+  // 'shown': that frame and the canvas as this worker drew it (RGBA), where it has the canvas.
+  const shown = screen.getImageData(0, 0, FRAME_WIDTH, FRAME_HEIGHT).data.buffer;
+  return [[frame, shown], [frame, shown]];
 }
 
 const handlers = {
@@ -452,10 +470,20 @@ const handlers = {
   },
 };
 
-// Messages that come before the module has started wait for it, in order.
+// The page's canvas, handed over as the page's script runs. Its memory is made (and cleared) at
+// its first drawing, which happens here at once, while the module and the files come, not on the
+// first frame's way.
+function takeCanvas(canvas) {
+  screen = canvas.getContext('2d', { alpha: false });
+  screen.fillRect(0, 0, 1, 1);
+}
+
+// Messages that come before the module has started wait for it, in order; the canvas is taken
+// at once.
 let waiting = [];
 onmessage = (event) => {
-  if (waiting) waiting.push(event.data);
+  if (event.data.type === 'canvas') takeCanvas(event.data.canvas);
+  else if (waiting) waiting.push(event.data);
   else handlers[event.data.type](event.data);
 };
 
