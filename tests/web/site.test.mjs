@@ -950,21 +950,22 @@ test('the voice: without a Slovak voice that works offline, the recordings play;
 // What does not depend on the browser is tested once, beside chromium.
 if (ENGINE === 'chromium') {
 
-  test('the voice: in a browser that lets sound start only from a press, the line due is said at the first press', async () => {
+  test('the voice: in a browser that lets sound start only from a press, the line due is said at the first tap', async () => {
     const host = await serve(speakingSite('gesture', NO_SLOVAK));
     const strict = await lib.launch('chromium', { autoplay: false });
     try {
-      await lib.visiting(strict, host.url + '?hlas', {}, async (visit) => {
+      await lib.visiting(strict, host.url + '?hlas', { touch: true }, async (visit) => {
         await lib.firstFrame(visit);
         await poll(10, async () => (await visit.evaluate(() => vorankaFigures.startup())).worker.clipsIn, 'the recordings in');
         await visit.mouse.move(...PEXESO);
         await poll(3, async () => (await voiceOf(visit)).handed.includes('Pexeso'), 'PEXESO lit and said');
         assert.deepEqual((await voiceOf(visit)).said, [], 'said before the first press');
         assert.equal(await visit.evaluate(() => vorankaFigures.voice.sound()), 'none', 'sound before the first press');
-        // A press on the menu's background, which does nothing in the game.
-        await lib.click(visit, 100, 100 + BAR);
-        await poll(3, async () => saidWithRecordings('Pexeso')(await voiceOf(visit)), 'PEXESO said at the press');
-        assert.equal(await visit.evaluate(() => vorankaFigures.voice.sound()), 'running', 'sound after the press');
+        // A finger's tap on the menu's background, which does nothing in the game: the browser lets
+        // sound start from its release, not from its press.
+        await visit.tap(100, 100 + BAR);
+        await poll(3, async () => saidWithRecordings('Pexeso')(await voiceOf(visit)), 'PEXESO said at the tap');
+        assert.equal(await visit.evaluate(() => vorankaFigures.voice.sound()), 'running', 'sound after the tap');
       });
     } finally {
       await strict.close();

@@ -181,7 +181,9 @@
     } catch (e) {
       audio = null;
     }
-    if (gestured) return;
+    // A finger's press is not yet such a gesture, its release is; where the browser says, it is
+    // asked (a device's voice refuses to start before one).
+    if (gestured || (navigator.userActivation && !navigator.userActivation.hasBeenActive)) return;
     gestured = true;
     if (due) say(due);
     due = null;
