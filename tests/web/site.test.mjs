@@ -11,6 +11,7 @@ import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import * as lib from './lib.mjs';
 
 const { BAR, ENGINE, needs, poll, sleep } = lib;
@@ -855,8 +856,8 @@ const SLOVAK = [{ name: 'Laura', lang: 'sk-SK', localService: true }, { name: 'O
 const NO_SLOVAK = [{ name: 'Online', lang: 'sk-SK', localService: false }, { name: 'Zira', lang: 'en-US', localService: true }];
 
 const voiceOf = (visit) => visit.evaluate(() => {
-  const { handed, said } = vorankaFigures.voice;
-  return { handed, said, spoken: window.spoken, sources: window.sources };
+  const { handed, said, logged } = vorankaFigures.voice;
+  return { handed, said, logged, spoken: window.spoken, sources: window.sources };
 });
 const PEXESO = [515, 345 + BAR];
 // The pointer onto PEXESO from off it, so that it lights anew and is said, until `done` holds.
@@ -943,6 +944,26 @@ test('the voice: without a Slovak voice that works offline, the recordings play;
     } finally {
       await host.up();
     }
+    assert.deepEqual(visit.errors, [], 'errors in the page');
+  });
+});
+
+test('the voice: a recording the host lacks leaves its line silent, said once on the console, and the game plays on', async () => {
+  const copy = speakingSite('recording-missing', NO_SLOVAK);
+  rmSync(path.join(copy, 'hlas/menu-triedenie.ogg'));
+  const host = await serve(copy);
+  await visiting(host.url + '?hlas', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await lib.click(visit, 100, 100 + BAR);
+    await hoverUntil(visit, saidWithRecordings('Pexeso'), 'PEXESO said from its recording');
+    const silent = ['clips', 'Triedenie odpadu', 0];
+    for (let time = 0; time < 2; time++) {
+      await visit.mouse.move(500, 550 + BAR);
+      await poll(3, async () => isDeepStrictEqual((await voiceOf(visit)).said.at(-1), silent), 'TRIEDENIE ODPADU said');
+      await visit.mouse.move(...PEXESO);
+      await poll(3, async () => saidWithRecordings('Pexeso')({ said: [(await voiceOf(visit)).said.at(-1)] }), 'PEXESO said');
+    }
+    assert.deepEqual((await voiceOf(visit)).logged, ['Cannot open file hlas/menu-triedenie.ogg: that line is silent'], 'told once');
     assert.deepEqual(visit.errors, [], 'errors in the page');
   });
 });

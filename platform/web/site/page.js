@@ -203,9 +203,9 @@
   let due = null; // the last line handed before that
   let saying = []; // the sources of the recordings being said
   let level = null; // the voice's gain
-  // For the tests: every line handed (its words), every line said ([how, words, recordings]), and
-  // the state of the page's sound ('none' before the first press).
-  figures.voice = { handed: [], said: [], sound: () => (audio ? audio.state : 'none') };
+  // For the tests: every line handed (its words), every line said ([how, words, recordings]), why
+  // a line was silent, and the state of the page's sound ('none' before the first press).
+  figures.voice = { handed: [], said: [], logged: [], sound: () => (audio ? audio.state : 'none') };
   const VOICE = @VOICE@;
   const deviceVoice = () =>
     window.speechSynthesis && speechSynthesis.getVoices().find((v) => /^sk/i.test(v.lang) && v.localService);
@@ -456,6 +456,10 @@
     else if (message.type === 'view') place(message);
     else if (message.type === 'access') showAccess(JSON.parse(message.state), message.focusSeen);
     else if (message.type === 'say') heard(message);
+    else if (message.type === 'log') {
+      console.warn('VORANKA: ' + message.text);
+      figures.voice.logged.push(message.text);
+    }
     else if (message.type === 'error') showError(message.text);
     else if (message.type === 'old') showOld();
     else if (message.type === 'handed') {

@@ -21,7 +21,8 @@
 // in Prístupný režim {type: 'access', state} (the targets, the focus and what the game said,
 // JSON) whenever any of them changed; with the voice {type: 'say', text, clips, again} as soon as
 // a line is said (its words, and its recordings as [{rate, samples}], 32-bit float samples handed
-// over, not copied; `again`: the last line once more, now that its recordings are in).
+// over, not copied; `again`: the last line once more, now that its recordings are in), and
+// {type: 'log', text} (why a line is silent, once, for the console).
 'use strict';
 
 const FILES = [@FILES@]; // the pictures and the font the site ships, the largest first
@@ -491,7 +492,7 @@ Voranka({
   present,
   beep,
   say,
-  log: (text) => console.warn('VORANKA: ' + text),
+  log: (text) => send({ type: 'log', text }),
   // The module's code was asked for, and compiled, from the start.
   instantiateWasm(imports, receive) {
     compiled
