@@ -253,13 +253,17 @@ function sendSaid() {
 // The voice's recordings, once the game is up (its first tick has run) and the voice is on, never
 // before: all of them at once, into the module's files (hlas/) as the pictures are (a kept visit
 // reads them from the site's cache), which the core is told of once they are all there. One that
-// cannot be had is silent, and the core says so once, on the console.
+// cannot be had is silent, and the core says so once, on the console. They are asked for eight at
+// a time: Firefox, asked for all 82 at once while its service worker was being installed, now and
+// then stopped the page for good before its first frame.
 async function fetchClips() {
   if (clipsAsked || !up || !game._voranka_voice(-1)) return;
   clipsAsked = true;
   mark('clips');
   const names = [...Array(game._voranka_clip_count()).keys()].map((k) => game.UTF8ToString(game._voranka_clip_name(k)));
-  const files = await Promise.all(names.map((name) => fetchBytes(name, false, true)));
+  const files = [];
+  for (let i = 0; i < names.length; i += 8)
+    files.push(...(await Promise.all(names.slice(i, i + 8).map((name) => fetchBytes(name, false, true)))));
   game.FS.mkdir('/hlas');
   names.forEach((name, k) => files[k] && game.FS.writeFile('/' + name, files[k], { canOwn: true }));
   mark('clipsIn');
