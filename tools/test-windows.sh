@@ -24,11 +24,9 @@ echo "== Windows build"
 version=$(voranka_version)
 zip=$PWD/dist/voranka-$version-windows-x64.zip
 msi=$PWD/dist/voranka-$version-x64.msi
-# A package of a version below the project's, which the real-window test upgrades.
-old_version=0.9.0
+old_version=$VORANKA_OLD_VERSION
 old_msi=$PWD/build-win/voranka-$old_version-x64.msi
-voranka_windows_build build-win "$native" -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON \
-  -DVORANKA_ZIP="$zip" -DVORANKA_MSI="$msi" -DVORANKA_MSI_OLD="$old_msi"
+voranka_windows_test_build "$native"
 voranka_make_pictures "$native"
 voranka_make_voice "$native"
 voranka_windows_zip build-win "$zip"

@@ -14,6 +14,11 @@ voranka_web_build() {
   voranka_emscripten cmake --build "$dir" -j"$(voranka_jobs)"
 }
 
+# The browser build as ./test's web stage makes it: with the core's unit tests, warnings as errors.
+voranka_web_test_build() {
+  voranka_web_build build-web -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON
+}
+
 # The font the site ships: Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
 voranka_site_font() {
   if [ -f /usr/share/wine/fonts/tahomabd.ttf ]; then
