@@ -188,7 +188,9 @@
     if (due) say(due);
     due = null;
   }
-  for (const type of ['pointerdown', 'pointerup', 'keydown'])
+  // A mouse's press may come before the browser counts it as a gesture (it counts the mousedown
+  // that follows the pointerdown): its click is asked as well.
+  for (const type of ['pointerdown', 'pointerup', 'click', 'keydown'])
     window.addEventListener(type, (e) => e.isTrusted && wakeAudio(), { capture: true, passive: true });
 
   // The voice (?hlas, or the bar's Hlas for the visit). The core decides what is said and when;
