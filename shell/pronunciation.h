@@ -11,6 +11,12 @@
 
 namespace voranka {
 
+// The voice's pace: espeak-ng's words a minute for the game's lines, a child's pace below its
+// default. A device's own voice (the browser's) speaks at the same fraction of its default.
+inline constexpr int SpokenWordsPerMinute = 140;
+inline constexpr int EspeakWordsPerMinute = 175;
+inline constexpr double SpokenPace = static_cast<double>(SpokenWordsPerMinute) / EspeakWordsPerMinute;
+
 struct PronunciationMend {
   std::string_view words;
   std::string_view spoken;

@@ -106,6 +106,8 @@ constexpr Wording Table[] = {
 
     {W::PageGame, "", "Hra VORANKA", "Hra Voranka", ""},
     {W::PageChooseContainer, "", "vyberte kontajner", "vyberte kontajner", ""},
+    {W::PageVoice, "", "Hlas", "Hlas", ""},
+    {W::PageRepeat, "", "Zopakuj", "Zopakuj", ""},
 
     {NumberWord(0), "", "0", "nula", "cislo-0"},
     {NumberWord(1), "", "1", "jeden", "cislo-1"},

@@ -78,9 +78,12 @@ enum class Word : std::uint8_t {
   // The accessible mode's pause.
   Paused,
   Resumed,
-  // The web page's group of targets over the frame.
+  // The web page's group of targets over the frame; its bar's voice toggle and the button that
+  // says the last line again.
   PageGame,
   PageChooseContainer,
+  PageVoice,
+  PageRepeat,
   // Numbers as said aloud: 0..19, then the tens 20..90; 1 and 2 also in their feminine forms.
   Number0,
   Number19 = Number0 + 19,

@@ -81,6 +81,14 @@ voranka_build() {
   cmake --build "$dir" -j"$(voranka_jobs)"
 }
 
+# The clang build of ./test's sanitizer stage: the unit tests and the fuzzers, with AddressSanitizer
+# and UndefinedBehaviorSanitizer, warnings as errors.
+voranka_fuzz_build() {
+  CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
+    -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=ON \
+    -DVORANKA_WINDOW_TESTS=OFF
+}
+
 # Makes the 35 pictures in obr/ when any is missing or the generator is newer than they are.
 voranka_make_pictures() {
   local generator=$1/voranka_picgen

@@ -8,10 +8,13 @@
   site.py fill FILE NAME=VALUE...              puts each VALUE in place of @NAME@ in FILE
   site.py constants FILE JSON                  the same for each NAME of the JSON file's object,
                                                its value written as JSON
+  site.py words FILE JSON                      puts the page's word NAME of the JSON file's WORDS
+                                               in place of @WORD:NAME@ in a page, as its text
 
 Each writes its files in place (room prints its figure) and exits non-zero with a message when it
 cannot do what it is asked.
 """
+import html
 import json
 import re
 import struct
@@ -87,6 +90,17 @@ def constants(path, source):
                 for name, value in values.items()])
 
 
+def words(path, source):
+    values = json.load(open(source, encoding='utf-8'))['WORDS']
+    text = open(path, encoding='utf-8').read()
+
+    def word(match):
+        if match[1] not in values:
+            sys.exit(f'{path}: no word {match[1]} in {source}')
+        return html.escape(values[match[1]])
+    open(path, 'w', encoding='utf-8').write(re.sub(r'@WORD:(\w+)@', word, text))
+
+
 def main(args):
     if len(args) >= 2 and args[0] == 'compact':
         compact(args[1:])
@@ -98,6 +112,8 @@ def main(args):
         fill(args[1], args[2:])
     elif len(args) == 3 and args[0] == 'constants':
         constants(args[1], args[2])
+    elif len(args) == 3 and args[0] == 'words':
+        words(args[1], args[2])
     else:
         sys.exit(__doc__)
 

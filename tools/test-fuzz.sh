@@ -22,9 +22,7 @@ valgrind --quiet --error-exitcode=1 --track-origins=yes \
   build/tests/voranka_tests --gtest_brief=1 --gtest_filter='Bitmap.*:Clips.*'
 
 echo "== Unit tests, fuzzers and soak (clang, sanitizers)"
-CC=clang-14 CXX=clang++-14 voranka_build build-fuzz -DVORANKA_WERROR=ON -DVORANKA_SANITIZE=ON \
-  -DVORANKA_FUZZ=ON -DVORANKA_APP=OFF -DVORANKA_TOOLS=OFF -DVORANKA_BENCH=OFF -DVORANKA_TESTS=ON \
-  -DVORANKA_WINDOW_TESTS=OFF
+voranka_fuzz_build
 # The unit tests once more, under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer.
 (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L unit -j"$(voranka_jobs)")

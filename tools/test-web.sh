@@ -13,7 +13,7 @@ source tools/setup.sh
 source tools/web.sh
 
 echo "== Web build"
-voranka_web_build build-web -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON
+voranka_web_test_build
 echo "== Unit tests under node"
 # A stuck test must not hold the whole run: the unit tests take seconds.
 timeout 300 node --no-experimental-fetch build-web/tests/voranka_tests.js --gtest_brief=1

@@ -24,11 +24,9 @@ echo "== Windows build"
 version=$(voranka_version)
 zip=$PWD/dist/voranka-$version-windows-x64.zip
 msi=$PWD/dist/voranka-$version-x64.msi
-# A package of a version below the project's, which the real-window test upgrades.
-old_version=0.9.0
+old_version=$VORANKA_OLD_VERSION
 old_msi=$PWD/build-win/voranka-$old_version-x64.msi
-voranka_windows_build build-win "$native" -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON \
-  -DVORANKA_ZIP="$zip" -DVORANKA_MSI="$msi" -DVORANKA_MSI_OLD="$old_msi"
+voranka_windows_test_build "$native"
 voranka_make_pictures "$native"
 voranka_make_voice "$native"
 voranka_windows_zip build-win "$zip"
@@ -206,4 +204,13 @@ voranka_wine_prefix build-win/wine
 # A test that fails runs once more, and the stage fails only if it fails again: under Wine on a
 # loaded machine a program's window has once been found by X but not yet by a second Wine
 # program asking for it, and once not shown within 20 s; a fault of the game fails both runs.
-(cd build-win && ctest --output-on-failure -j1 --repeat until-pass:2)
+# Run from ./test, other stages run beside this one: the cases that measure time (VORANKA_TIMED, a
+# ctest pattern) then run last, once the file VORANKA_BESIDE_DONE says those stages are done.
+if [ -n "${VORANKA_TIMED:-}" ]; then
+  (cd build-win && ctest --output-on-failure -j1 --repeat until-pass:2 -E "$VORANKA_TIMED")
+  echo "== The real-window cases that measure time, alone"
+  while [ -n "${VORANKA_BESIDE_DONE:-}" ] && [ ! -e "$VORANKA_BESIDE_DONE" ]; do sleep 1; done
+  (cd build-win && ctest --output-on-failure -j1 --repeat until-pass:2 -R "$VORANKA_TIMED")
+else
+  (cd build-win && ctest --output-on-failure -j1 --repeat until-pass:2)
+fi

@@ -14,6 +14,11 @@ voranka_web_build() {
   voranka_emscripten cmake --build "$dir" -j"$(voranka_jobs)"
 }
 
+# The browser build as ./test's web stage makes it: with the core's unit tests, warnings as errors.
+voranka_web_test_build() {
+  voranka_web_build build-web -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON
+}
+
 # The font the site ships: Wine's free Tahoma Bold, or the desktop's fallback where it is missing.
 voranka_site_font() {
   if [ -f /usr/share/wine/fonts/tahomabd.ttf ]; then
@@ -56,22 +61,26 @@ voranka_site_inline() {
   case $1 in *.js) node --check "$1" || { echo "$1 no longer parses with $3 in it" >&2; return 1; } ;; esac
 }
 
-# Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/.
+# Puts the site together: voranka_web_site BUILD DIR NATIVE_BUILD. Needs the pictures in obr/ and
+# the voice's recordings in hlas/.
 voranka_web_site() {
   local build=$1 native=$3 site contact
   site=$(realpath -m "$2")
   contact=$(voranka_site_contact) || return 1
   local source=platform/web/site
   rm -rf "$site"
-  mkdir -p "$site/obr" "$site/fonts" "$site/licenses" "$site/icons"
+  mkdir -p "$site/obr" "$site/hlas" "$site/fonts" "$site/licenses" "$site/icons"
   cp "$build/web/voranka.wasm" "$site/"
   cp "$source/index.html" "$source/page.js" "$source/licencie.html" "$site/"
   # What the page takes from the core, written by the build (platform/web/page_constants.cpp): the
-  # names of the keys it passes on to the game, the alert tone, and its words from the game's word
-  # catalogue.
+  # names of the keys it passes on to the game, the alert tone, the voice's pace and loudness, and
+  # its words (the script's and the bar's) from the game's word catalogue.
   python3 tools/site.py constants "$site/page.js" "$build/web/page-constants.json" || return 1
+  python3 tools/site.py words "$site/index.html" "$build/web/page-constants.json" || return 1
   sed "s|@CONTACT@|$contact|g" "$source/pristupnost.html" >"$site/pristupnost.html"
   cp obr/*.bmp "$site/obr/"
+  # The voice's recordings, which the worker fetches once the game is up and the voice is on.
+  cp hlas/*.ogg "$site/hlas/"
   cp "$(voranka_site_font)" "$site/fonts/"
   # The game's worker starts fetching the pictures and the font the site ships before the module
   # is ready, the largest first: over the host's few connections their transfers then run beside

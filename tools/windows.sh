@@ -17,6 +17,20 @@ voranka_windows_build() {
   cmake --build "$dir" -j"$(voranka_jobs)"
 }
 
+# The Windows build as ./test's Windows stage makes it: voranka_windows_test_build NATIVE_BUILD.
+# With its tests, warnings as errors, and the paths of what the stage makes: the zip and the
+# package in dist/, and a package of a version below the project's, which the real-window test
+# upgrades.
+VORANKA_OLD_VERSION=0.9.0
+voranka_windows_test_build() {
+  local version
+  version=$(voranka_version)
+  voranka_windows_build build-win "$1" -DVORANKA_WERROR=ON -DVORANKA_TESTS=ON \
+    -DVORANKA_ZIP="$PWD/dist/voranka-$version-windows-x64.zip" \
+    -DVORANKA_MSI="$PWD/dist/voranka-$version-x64.msi" \
+    -DVORANKA_MSI_OLD="$PWD/build-win/voranka-$VORANKA_OLD_VERSION-x64.msi"
+}
+
 # Uses the Wine prefix in DIR (exported as WINEPREFIX, with Wine kept quiet and out of the
 # desktop's menus), booting it first where it is not there yet: Wine writes a new prefix whole at
 # its first start, in about 10 s.

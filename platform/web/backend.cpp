@@ -9,6 +9,11 @@ extern "C" {
 // RGBA, SurfaceWidth a row.
 void voranka_web_present(const std::uint8_t* frame, const std::int32_t* boxes, int count);
 void voranka_web_beep();
+// A line said: its words, and for each of its recordings at hand its rate, the address of its
+// 16-bit samples and their count (three numbers each); `again`: the last line once more, now with
+// its recordings. A line of the game's own trouble for the browser's console.
+void voranka_web_say(const char* text, const std::int32_t* clips, int count, int again);
+void voranka_web_log(const char* text);
 }
 
 namespace voranka::web {
@@ -129,6 +134,39 @@ void Backend::present(const Surface& surface) {
 
 void Backend::play(Sound /*sound*/) {
   voranka_web_beep();
+}
+
+void Backend::speak(const Utterance& line, std::span<const Clip* const> clips) {
+  last_ = line;
+  lastBare_ = !clipsIn_;
+  hand(line, clips, false);
+}
+
+void Backend::hand(const Utterance& line, std::span<const Clip* const> clips, bool again) {
+  segments_.clear();
+  for (const Clip* clip : clips)
+    segments_.insert(segments_.end(),
+                     {clip->rate,
+                      static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(clip->samples.data())),
+                      static_cast<std::int32_t>(clip->samples.size())});
+  voranka_web_say(line.text.c_str(), segments_.data(), static_cast<int>(clips.size()),
+                  again ? 1 : 0);
+}
+
+void Backend::log(const std::string& message) {
+  if (clipsIn_) voranka_web_log(message.c_str());
+}
+
+void Backend::clipsIn() {
+  clipsIn_ = true;
+  ClipLibrary* library = clips();
+  if (!lastBare_ || !library) return;
+  lastBare_ = false;
+  found_.clear();
+  for (const std::string_view name : last_.clips)
+    if (const Clip* clip = library->Find(name)) found_.push_back(clip);
+  for (const std::string& message : library->TakeMessages()) log(message);
+  hand(last_, found_, true);
 }
 
 // The page holds the pointer at every press itself, so that it sees every release.

@@ -22,12 +22,19 @@
 // [ ] Display changes: nothing to do; the page reports the stage's new size.
 // [x] Keyboard and screen readers: in the accessible mode (?pristupne) the page lays an element
 //     with a role and a name over each target of the screen (access() describes them), keeps the
-//     browser's focus on the focused one, and passes the arrows, the digits and P on by the
+//     browser's focus on the focused one, and passes the arrows, the digits, P and Z on by the
 //     browser's names for them (keys.h), which become the session's neutral keys. Tab moves the
 //     browser's own focus and Enter and Space click the focused element, which the page reports.
-//     The game's texts go to the page's status region. In the default game no key does anything.
+//     The game's texts go to the page's status region. In the default game no key does anything
+//     but Z, which says the last line again while the voice is on, from anywhere on the page.
 // [x] Beep: the common AlertTone, played by the page through WebAudio with the figures the site's
 //     assembly gives it (page_constants.cpp), never waited for.
+// [x] Voice: each line the session hands on (speak) goes to the page at once, as its words and,
+//     once the worker has fetched the recordings (after the first frame), the samples of those the
+//     session's library decoded; the page says the words with the device's own Slovak voice, or
+//     plays the samples through WebAudio beside the beep, at the desktops' loudness (the common
+//     Mixer's VoiceLevel). The page's Hlas turns the voice on and off while the game runs; why a
+//     line is silent goes to the browser's console.
 // [x] Failures: a tick that throws hands its text to the page's error box. The session holds every
 //     report back and runs no tick while it is open; closing it fetches the pictures again before
 //     the next tick retries.
@@ -70,20 +77,35 @@ class Backend final : public Session {
   // changed since the last call.
   const std::string& access();
 
+  // The worker has put the recordings it fetched into the module's files (hlas/): from now on each
+  // line goes with their samples, and the last line handed without them goes again with them (the
+  // page says it, if it has not said it yet).
+  void clipsIn();
+
   Game game;
   Rect view = ZoomedFrameView(SurfaceWidth, SurfaceHeight);
   std::string failure;  // the last failed tick's, as the error box shows it
-  std::string name;     // a picture's file name, while the worker reads it
+  std::string name;     // a picture's or a recording's file name, while the worker reads it
 
  private:
   void play(Sound sound) override;
   void hold(bool on) override;
   void showError(const std::string& failure) override;
+  void speak(const Utterance& line, std::span<const Clip* const> clips) override;
+  // Before the recordings are in, the library finds no folder of them, which is no fault.
+  void log(const std::string& message) override;
+  void hand(const Utterance& line, std::span<const Clip* const> clips, bool again);
 
   std::string access_;
   std::uint32_t told_ = ~0u;  // the targets' revision the page was last told of
   std::string toldFocus_;
   bool toldPaused_ = false;
+
+  bool clipsIn_ = false;
+  Utterance last_;         // the last line said
+  bool lastBare_ = false;  // it went before the recordings were in
+  std::vector<const Clip*> found_;      // its recordings, once they are in
+  std::vector<std::int32_t> segments_;  // rate, samples' address and count of each recording
 
   FrameDamage damage_{FrameDamage::Layout::Rgba};  // the frame the canvas shows
   std::vector<std::int32_t> boxes_;                // x, y, w, h of each changed rectangle

@@ -21,6 +21,7 @@ inline constexpr struct {
     {"1", NeutralKey::Digit1},         {"2", NeutralKey::Digit2},
     {"3", NeutralKey::Digit3},         {"4", NeutralKey::Digit4},
     {"p", NeutralKey::P},              {"P", NeutralKey::P},
+    {"z", NeutralKey::Z},              {"Z", NeutralKey::Z},
 };
 
 // The neutral key the browser's `name` is, or nothing for a key the game does not take.

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/web/backend.h"
 #include "platform/web/keys.h"
 #include "shell/catalogue.h"
+#include "shell/clips.h"
+#include "shell/words.h"
 
 namespace {
 
@@ -56,6 +59,37 @@ EMSCRIPTEN_KEEPALIVE int voranka_view(int part) {
 // tempo.
 EMSCRIPTEN_KEEPALIVE void voranka_options(const char* query) {
   The().configure(query);
+}
+
+// Whether the page's address asked for Prístupný režim.
+EMSCRIPTEN_KEEPALIVE int voranka_accessible() {
+  return The().input().accessible();
+}
+
+// The voice: turned on (1) or off (0) by the page's Hlas, or only asked about (-1). Returns whether
+// it is on.
+EMSCRIPTEN_KEEPALIVE int voranka_voice(int on) {
+  if (on >= 0) The().setVoice(on != 0);
+  return The().voice();
+}
+
+// The page's Zopakuj: the last line said again.
+EMSCRIPTEN_KEEPALIVE void voranka_repeat() {
+  The().game.speech.repeat();
+}
+
+// The voice's recordings, which the worker fetches once the game is up: how many, the file name of
+// recording k as the core opens it, and that they are in the module's files (each there or not).
+EMSCRIPTEN_KEEPALIVE int voranka_clip_count() {
+  return static_cast<int>(voranka::SpokenClips().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* voranka_clip_name(int k) {
+  The().name = std::string(voranka::ClipFolderName) + "/" +
+               std::string(voranka::SpokenClips()[static_cast<size_t>(k)].name) + ".ogg";
+  return The().name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void voranka_clips_in() {
+  The().clipsIn();
 }
 
 // While the pictures are still coming: see Backend::warmUp. Only ever a gain: should it fail,

@@ -139,6 +139,9 @@ test(`every page, the game in both modes: axe ${AXE_VERSION} finds no WCAG 2.0, 
       };
     });
     const told = () => visit.evaluate(() => ({ posted: window.posted, probes: window.probes }));
+    // The voice's toggle pressed or not, Zopakuj shown or not, and the targets' layer there or not.
+    const bar = () => visit.evaluate(() => [document.getElementById('voice').getAttribute('aria-pressed'),
+      getComputedStyle(document.getElementById('repeat')).display !== 'none', !document.getElementById('targets').hidden]);
 
     await t.test('the game: nothing is said of a mode, to the worker or by it; Tab reaches Prístupný režim first', async () => {
       await lib.firstFrame(visit);
@@ -157,6 +160,7 @@ test(`every page, the game in both modes: axe ${AXE_VERSION} finds no WCAG 2.0, 
       await settle(visit, 10, () => location.search === '?pristupne' && !!window.vorankaFigures, 'Prístupný režim');
       await lib.firstFrame(visit);
       await noViolations(visit, 'the game in Prístupný režim');
+      assert.deepEqual(await bar(), ['false', false, true], 'the voice off in Prístupný režim, the targets laid over the frame');
       await visit.key('Tab');
       assert.deepEqual(await shown(), {
         focused: ['to-default', './', 'Bežný režim'], visible: true, others: ['to-default'], title: 'VORANKA: prístupný režim',
@@ -170,6 +174,19 @@ test(`every page, the game in both modes: axe ${AXE_VERSION} finds no WCAG 2.0, 
       await visit.key('Enter');
       await settle(visit, 10, () => location.search === '' && !!window.vorankaFigures, 'the default game');
       assert.deepEqual((await told()).posted.filter((m) => m.type === 'mode'), [], 'a mode message back in the default game');
+    });
+
+    await t.test('the voice: ?hlas, alone or with Prístupný režim, is the first message, the core hears it before its ' +
+      'first tick; Hlas is pressed and Zopakuj shown', async () => {
+      for (const [query, accessible] of [['?hlas', false], ['?pristupne&hlas', true]]) {
+        await visit.goto(probed.url + query);
+        await lib.firstFrame(visit);
+        await noViolations(visit, `the game with the voice${accessible ? ' in Prístupný režim' : ''}`);
+        const { posted, probes } = await told();
+        assert.deepEqual(posted[0], { type: 'mode', query }, 'the first message');
+        assert.deepEqual(probes, [{ query, ticked: false }], 'the core told, before its first tick');
+        assert.deepEqual(await bar(), ['true', true, accessible], query);
+      }
     });
 
     for (const [what, page] of [['the licences', 'licencie.html'], ['the accessibility statement', 'pristupnost.html']])

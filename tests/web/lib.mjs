@@ -221,8 +221,10 @@ export function fixtureColours(tool) {
 // Options: width, height (the window's inner size), touch (chromium: a touch screen), scale (the
 // device pixel ratio, chromium), countTones (window.tones counts the tones the page starts),
 // requests (an array: the address of every request the visitor makes is added to it).
-export async function launch(engine = ENGINE) {
-  if (engine === 'chromium') return launchChromium();
+// The browser's own option: autoplay false (chromium) leaves sound to wait for a press, as a
+// visitor's browser does.
+export async function launch(engine = ENGINE, { autoplay = true } = {}) {
+  if (engine === 'chromium') return launchChromium(autoplay);
   if (engine === 'firefox') return launchFirefox();
   if (engine === 'webkit') return launchWebkit();
   throw new Error(`no driver for ${engine}`);
@@ -282,11 +284,11 @@ function actionInput(perform) {
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_SWITCHES = ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'];
 
-async function launchChromium() {
+async function launchChromium(autoplay) {
   const { chromium } = await import('playwright-core');
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: CHROMIUM_SWITCHES,
+    args: autoplay ? CHROMIUM_SWITCHES : CHROMIUM_SWITCHES.filter((s) => !s.startsWith('--autoplay-policy')),
   });
   return {
     async visit(url, { width = 1022, height = 760 + BAR, touch = false, scale = 1, countTones = false, requests = null } = {}) {

@@ -88,28 +88,33 @@ function longTasks(report, trace) {
   return lines;
 }
 
-test('Lighthouse with its mobile settings: accessibility, best practices and SEO 100, performance at least 90, total blocking time under 100 ms', async () => {
+test('Lighthouse with its mobile settings, on the game and on the game with the voice on: accessibility, best practices and ' +
+  'SEO 100, performance at least 90, total blocking time under 100 ms', async (t) => {
   const host = await lib.serve(site);
   const work = mkdtempSync(path.join(os.tmpdir(), 'voranka-lighthouse-'));
   try {
-    const runs = [];
-    for (let run = 1; run <= 3; run++) {
-      const result = await audit(host.url, path.join(work, `run${run}`));
-      runs.push(result);
-      console.log(`Lighthouse ${result.version}, run ${run}: ` +
-        CATEGORIES.map((name) => `${name} ${result.scores[name]}`).join(', '));
-      console.log('  ' + Object.entries(result.figures).map(([name, value]) => `${name} ${value} ms`).join(', '));
-      for (const line of result.short) console.log(`  below full marks: ${line}`);
-      const blocking = result.figures['total blocking time'];
-      if (blocking >= BLOCKING) for (const line of result.blocking()) console.log(`  long task ${line}`);
-      if (result.scores.performance >= 95 && blocking < BLOCKING) break;
+    for (const query of ['', '?hlas']) {
+      await t.test(query || 'the game', async () => {
+        const runs = [];
+        for (let run = 1; run <= 3; run++) {
+          const result = await audit(host.url + query, path.join(work, `run${run}`));
+          runs.push(result);
+          console.log(`Lighthouse ${result.version}, ${query || 'the game'}, run ${run}: ` +
+            CATEGORIES.map((name) => `${name} ${result.scores[name]}`).join(', '));
+          console.log('  ' + Object.entries(result.figures).map(([name, value]) => `${name} ${value} ms`).join(', '));
+          for (const line of result.short) console.log(`  below full marks: ${line}`);
+          const blocking = result.figures['total blocking time'];
+          if (blocking >= BLOCKING) for (const line of result.blocking()) console.log(`  long task ${line}`);
+          if (result.scores.performance >= 95 && blocking < BLOCKING) break;
+        }
+        const best = Math.max(...runs.map((result) => result.scores.performance));
+        const blocking = Math.min(...runs.map((result) => result.figures['total blocking time']));
+        for (const name of ['accessibility', 'best-practices', 'seo'])
+          assert.equal(Math.min(...runs.map((result) => result.scores[name])), 100, name);
+        assert.ok(best >= 90, `performance ${best}`);
+        assert.ok(blocking < BLOCKING_LIMIT, `total blocking time ${blocking} ms`);
+      });
     }
-    const best = Math.max(...runs.map((result) => result.scores.performance));
-    const blocking = Math.min(...runs.map((result) => result.figures['total blocking time']));
-    for (const name of ['accessibility', 'best-practices', 'seo'])
-      assert.equal(Math.min(...runs.map((result) => result.scores[name])), 100, name);
-    assert.ok(best >= 90, `performance ${best}`);
-    assert.ok(blocking < BLOCKING_LIMIT, `total blocking time ${blocking} ms`);
   } finally {
     await host.stop();
     rmSync(work, { recursive: true, force: true });

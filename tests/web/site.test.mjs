@@ -11,6 +11,7 @@ import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import * as lib from './lib.mjs';
 
 const { BAR, ENGINE, needs, poll, sleep } = lib;
@@ -823,8 +824,174 @@ test('the fullscreen button asks for fullscreen', async () => {
   });
 });
 
+// ---- The voice. A copy of the site whose page has a stand-in for the device's speech synthesis,
+// with the voices given (window.spoken lists what it was asked to do), and counts the recordings'
+// sources started and stopped (window.sources).
+function speakingSite(name, voices) {
+  return siteWith(name, `(() => {
+  window.spoken = [];
+  const voices = ${JSON.stringify(voices)};
+  const synth = {
+    getVoices: () => voices,
+    speak: (u) => spoken.push(['speak', u.text, u.voice && u.voice.name, u.lang, u.rate]),
+    cancel: () => spoken.push(['cancel']),
+    addEventListener() {},
+    removeEventListener() {},
+  };
+  Object.defineProperty(window, 'speechSynthesis', { configurable: true, get: () => synth });
+  window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+  window.sources = { started: 0, stopped: 0 };
+  for (const [name, count] of [['start', 'started'], ['stop', 'stopped']]) {
+    const call = AudioBufferSourceNode.prototype[name];
+    AudioBufferSourceNode.prototype[name] = function (...args) {
+      sources[count]++;
+      return call.apply(this, args);
+    };
+  }
+})();`);
+}
+const SLOVAK = [{ name: 'Laura', lang: 'sk-SK', localService: true }, { name: 'Online', lang: 'sk-SK', localService: false }];
+// A Slovak voice that needs the network is no voice for the game, and neither is one of another
+// language: the recordings play.
+const NO_SLOVAK = [{ name: 'Online', lang: 'sk-SK', localService: false }, { name: 'Zira', lang: 'en-US', localService: true }];
+
+const voiceOf = (visit) => visit.evaluate(() => {
+  const { handed, said, logged } = vorankaFigures.voice;
+  return { handed, said, logged, spoken: window.spoken, sources: window.sources };
+});
+const PEXESO = [515, 345 + BAR];
+// The pointer onto PEXESO from off it, so that it lights anew and is said, until `done` holds.
+async function hoverUntil(visit, done, what) {
+  await poll(10, async () => {
+    await visit.mouse.move(100, 100 + BAR);
+    await sleep(80);
+    await visit.mouse.move(...PEXESO);
+    await sleep(150);
+    return done(await voiceOf(visit));
+  }, what);
+}
+const saidWithRecordings = (text) => (voice) => voice.said.some(([how, words, count]) => how === 'clips' && words === text && count > 0);
+
+test('the voice: ?hlas speaks with the device\'s Slovak voice from the first press, each line cancelling the last', async () => {
+  const host = await serve(speakingSite('device-voice', SLOVAK));
+  await visiting(host.url + '?hlas', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    assert.deepEqual(await visit.evaluate(() => [document.getElementById('voice').getAttribute('aria-pressed'),
+      getComputedStyle(document.getElementById('repeat')).display !== 'none']), ['true', true], 'Hlas pressed, Zopakuj shown');
+    await visit.mouse.move(...PEXESO);
+    await poll(3, async () => (await voiceOf(visit)).handed.includes('Pexeso'), 'PEXESO lit and said');
+    assert.deepEqual((await voiceOf(visit)).spoken, [], 'spoken before the first press');
+    // The press says the line due; the memory game it opens says its task, cutting it off.
+    await lib.click(visit, ...PEXESO);
+    await poll(3, async () => (await voiceOf(visit)).spoken.length >= 4, 'the memory game\'s task spoken');
+    assert.deepEqual((await voiceOf(visit)).spoken, [
+      ['cancel'], ['speak', 'Pexeso', 'Laura', 'sk-SK', 0.8],
+      ['cancel'], ['speak', 'Nájdi dvojice rovnakých obrázkov!', 'Laura', 'sk-SK', 0.8],
+    ]);
+    assert.deepEqual(visit.errors, [], 'errors in the page');
+  });
+});
+
+test('the voice: without a Slovak voice that works offline, the recordings play; Zopakuj and Z say the last line again; Hlas, ' +
+  'reached by Tab, turns the voice on and off; the service worker keeps the recordings for a visit offline', async () => {
+  const host = await serve(speakingSite('recordings', NO_SLOVAK));
+  await visiting(host.url, {}, async (visit) => {
+    await lib.firstFrame(visit);
+    const bar = () => visit.evaluate(() => [document.activeElement.id, document.getElementById('voice').getAttribute('aria-pressed'),
+      getComputedStyle(document.getElementById('repeat')).display !== 'none']);
+    assert.deepEqual(await bar(), ['', 'false', false], 'the voice off, Zopakuj hidden');
+    await visit.mouse.move(...PEXESO);
+    await sleep(300);
+    assert.deepEqual((await voiceOf(visit)).handed, [], 'lines handed with the voice off');
+    // Prístupný režim, the statement and the licences, then Hlas.
+    for (let i = 0; i < 4; i++) await visit.key('Tab');
+    await visit.key('Enter');
+    assert.deepEqual(await bar(), ['voice', 'true', true], 'Hlas focused and pressed, Zopakuj shown');
+    await hoverUntil(visit, saidWithRecordings('Pexeso'), 'PEXESO said from its recording');
+    // TRIEDENIE ODPADU lighting cuts PEXESO off.
+    const before = await voiceOf(visit);
+    await visit.mouse.move(500, 550 + BAR);
+    await poll(3, async () => saidWithRecordings('Triedenie odpadu')(await voiceOf(visit)), 'TRIEDENIE ODPADU said');
+    const cut = await voiceOf(visit);
+    assert.ok(cut.sources.stopped > before.sources.stopped, 'the line before stopped');
+    assert.deepEqual(cut.spoken.filter(([what]) => what === 'speak'), [], 'the device\'s voice asked to speak');
+    const repeat = await visit.evaluate(() => {
+      const box = document.getElementById('repeat').getBoundingClientRect();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    });
+    await lib.click(visit, ...repeat);
+    await poll(3, async () => (await voiceOf(visit)).said.length === cut.said.length + 1, 'Zopakuj');
+    await visit.key('z');
+    await poll(3, async () => (await voiceOf(visit)).said.length === cut.said.length + 2, 'Z');
+    assert.deepEqual((await voiceOf(visit)).said.slice(-2), [cut.said.at(-1), cut.said.at(-1)], 'the line said again');
+    // Off: the core says nothing more, and nothing sounds on.
+    await visit.evaluate(() => document.getElementById('voice').click());
+    assert.deepEqual((await bar()).slice(1), ['false', false], 'Hlas off, Zopakuj hidden');
+    const off = await voiceOf(visit);
+    await visit.mouse.move(100, 100 + BAR);
+    await visit.mouse.move(...PEXESO);
+    await sleep(300);
+    assert.deepEqual((await voiceOf(visit)).handed, off.handed, 'lines handed with the voice off again');
+    assert.ok(off.sources.stopped >= off.sources.started, 'a recording left sounding');
+
+    await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await host.down();
+    try {
+      await visit.goto(host.url + '?hlas');
+      await lib.firstFrame(visit);
+      await lib.click(visit, 100, 100 + BAR);
+      await hoverUntil(visit, saidWithRecordings('Pexeso'), 'PEXESO said from its recording, offline');
+    } finally {
+      await host.up();
+    }
+    assert.deepEqual(visit.errors, [], 'errors in the page');
+  });
+});
+
+test('the voice: a recording the host lacks leaves its line silent, said once on the console, and the game plays on', async () => {
+  const copy = speakingSite('recording-missing', NO_SLOVAK);
+  rmSync(path.join(copy, 'hlas/menu-triedenie.ogg'));
+  const host = await serve(copy);
+  await visiting(host.url + '?hlas', {}, async (visit) => {
+    await lib.firstFrame(visit);
+    await lib.click(visit, 100, 100 + BAR);
+    await hoverUntil(visit, saidWithRecordings('Pexeso'), 'PEXESO said from its recording');
+    const silent = ['clips', 'Triedenie odpadu', 0];
+    for (let time = 0; time < 2; time++) {
+      await visit.mouse.move(500, 550 + BAR);
+      await poll(3, async () => isDeepStrictEqual((await voiceOf(visit)).said.at(-1), silent), 'TRIEDENIE ODPADU said');
+      await visit.mouse.move(...PEXESO);
+      await poll(3, async () => saidWithRecordings('Pexeso')({ said: [(await voiceOf(visit)).said.at(-1)] }), 'PEXESO said');
+    }
+    assert.deepEqual((await voiceOf(visit)).logged, ['Cannot open file hlas/menu-triedenie.ogg: that line is silent'], 'told once');
+    assert.deepEqual(visit.errors, [], 'errors in the page');
+  });
+});
+
 // What does not depend on the browser is tested once, beside chromium.
 if (ENGINE === 'chromium') {
+
+  test('the voice: in a browser that lets sound start only from a press, the line due is said at the first tap', async () => {
+    const host = await serve(speakingSite('gesture', NO_SLOVAK));
+    const strict = await lib.launch('chromium', { autoplay: false });
+    try {
+      await lib.visiting(strict, host.url + '?hlas', { touch: true }, async (visit) => {
+        await lib.firstFrame(visit);
+        await poll(10, async () => (await visit.evaluate(() => vorankaFigures.startup())).worker.clipsIn, 'the recordings in');
+        await visit.mouse.move(...PEXESO);
+        await poll(3, async () => (await voiceOf(visit)).handed.includes('Pexeso'), 'PEXESO lit and said');
+        assert.deepEqual((await voiceOf(visit)).said, [], 'said before the first press');
+        assert.equal(await visit.evaluate(() => vorankaFigures.voice.sound()), 'none', 'sound before the first press');
+        // A finger's tap on the menu's background, which does nothing in the game: the browser lets
+        // sound start from its release, not from its press.
+        await visit.tap(100, 100 + BAR);
+        await poll(3, async () => saidWithRecordings('Pexeso')(await voiceOf(visit)), 'PEXESO said at the tap');
+        assert.equal(await visit.evaluate(() => vorankaFigures.voice.sound()), 'running', 'sound after the tap');
+      });
+    } finally {
+      await strict.close();
+    }
+  });
   test('every licence the licences page links to is in the site', async () => {
     const page = await (await fetch(new URL('licencie.html', real.url))).text();
     const links = [...page.matchAll(/href="(licenses\/[^"]+)"/g)].map((match) => match[1]);

@@ -210,7 +210,7 @@ std::string Phonemes(std::string_view text) {
 }
 
 Speech Speak(std::string_view text) {
-  Speech speech = ReadWav(Run(Espeak({"-s", std::to_string(WordsPerMinute), "--stdout"}, text)));
+  Speech speech = ReadWav(Run(Espeak({"-s", std::to_string(SpokenWordsPerMinute), "--stdout"}, text)));
   Trim(speech);
   Resample(speech, ClipRate);
   return speech;

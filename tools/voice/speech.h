@@ -15,8 +15,6 @@ class VoiceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// espeak-ng's words a minute for the game's lines: a child's pace, below its default of 175.
-constexpr int WordsPerMinute = 140;
 
 // The line as espeak-ng is given it: each word that the pronunciation list mends replaced by its
 // mend, wherever it stands and however it is capitalised.

@@ -1,7 +1,8 @@
 // The page around the game. The game itself runs in its own worker (worker.js); this thread only
-// passes the pointer, the page's focus and visibility and the stage's size to it, sounds the beep
-// and shows the error box. The worker draws on the canvas itself where the browser lets it (an
-// OffscreenCanvas); elsewhere this thread puts the rectangles of each frame it sends there.
+// passes the pointer, the page's focus and visibility and the stage's size to it, sounds the beep,
+// says the voice's lines and shows the error box. The worker draws on the canvas itself where the
+// browser lets it (an OffscreenCanvas); elsewhere this thread puts the rectangles of each frame it
+// sends there.
 // Every rule of the game (pacing, fitting, which reports count, quick taps) lives in the core.
 'use strict';
 
@@ -167,7 +168,8 @@
     }
   }
 
-  // Browsers let sound start only from a press.
+  // Browsers let sound start only from the page's first tap, click or key (and again from one
+  // after the browser suspended it). The voice starts with it too: the line that is due is said.
   function wakeAudio() {
     try {
       if (!audio) {
@@ -179,7 +181,129 @@
     } catch (e) {
       audio = null;
     }
+    // A finger's press is not yet such a gesture, its release is; where the browser says, it is
+    // asked (a device's voice refuses to start before one).
+    if (gestured || (navigator.userActivation && !navigator.userActivation.hasBeenActive)) return;
+    gestured = true;
+    if (due) say(due);
+    due = null;
   }
+  // A mouse's press may come before the browser counts it as a gesture (it counts the mousedown
+  // that follows the pointerdown): its click is asked as well.
+  for (const type of ['pointerdown', 'pointerup', 'click', 'keydown'])
+    window.addEventListener(type, (e) => e.isTrusted && wakeAudio(), { capture: true, passive: true });
+
+  // The voice (?hlas, or the bar's Hlas for the visit). The core decides what is said and when;
+  // the worker hands each line on as it is said: its words, and its recordings' samples once the
+  // worker has them. Where the device has a Slovak voice that works offline, that voice says the
+  // words; elsewhere the recordings play through Web Audio, beside the beep and at the desktop's
+  // loudness against it. A new line cuts off the one being said; the beep goes on.
+  const voiceButton = document.getElementById('voice');
+  const repeatButton = document.getElementById('repeat');
+  let voice = !!window.vorankaVoice;
+  let gestured = false; // a tap, click or key has come: sound may start
+  let due = null; // the last line handed before that
+  let saying = []; // the sources of the recordings being said
+  let level = null; // the voice's gain
+  // For the tests: every line handed (its words), every line said ([how, words, recordings]), why
+  // a line was silent, and the state of the page's sound ('none' before the first press).
+  figures.voice = { handed: [], said: [], logged: [], sound: () => (audio ? audio.state : 'none') };
+  const VOICE = @VOICE@;
+  const deviceVoice = () =>
+    window.speechSynthesis && speechSynthesis.getVoices().find((v) => /^sk/i.test(v.lang) && v.localService);
+
+  function hush() {
+    for (const source of saying)
+      try {
+        source.stop();
+      } catch (e) {
+        // ended already
+      }
+    saying = [];
+    if (window.speechSynthesis) speechSynthesis.cancel();
+  }
+
+  function say(line) {
+    if (!voice) return;
+    if (!gestured) {
+      due = line;
+      return;
+    }
+    hush();
+    try {
+      const device = deviceVoice();
+      if (device) {
+        const utterance = new SpeechSynthesisUtterance(line.text);
+        utterance.voice = device;
+        utterance.lang = device.lang;
+        utterance.rate = VOICE.rate;
+        speechSynthesis.speak(utterance);
+        figures.voice.said.push(['device', line.text, 0]);
+        return;
+      }
+      if (!audio) return;
+      if (!level) {
+        level = audio.createGain();
+        level.gain.value = VOICE.level;
+        level.connect(audio.destination);
+      }
+      let at = audio.currentTime;
+      for (const { rate, samples } of line.clips) {
+        const buffer = audio.createBuffer(1, samples.byteLength / 4, rate);
+        buffer.copyToChannel(new Float32Array(samples), 0);
+        const source = audio.createBufferSource();
+        source.buffer = buffer;
+        source.connect(level);
+        source.start(at);
+        at += buffer.duration;
+        saying.push(source);
+      }
+      figures.voice.said.push(['clips', line.text, line.clips.length]);
+    } catch (e) {
+      // No sound, and no failure either.
+    }
+  }
+
+  function heard(line) {
+    // No words: the voice was turned off, and the line being said falls silent.
+    if (!line.text) {
+      hush();
+      due = null;
+      return;
+    }
+    figures.voice.handed.push(line.text);
+    // The same line again with its recordings, which came in the meantime: said in its place.
+    if (line.again) {
+      if (due && due.text === line.text) due = line;
+      return;
+    }
+    say(line);
+  }
+
+  // Nothing of the device's speech is touched while the voice is off.
+  function setVoice(on) {
+    voice = on;
+    // Some browsers read the device's voices only when first asked for them, in the background.
+    if (on && window.speechSynthesis) speechSynthesis.getVoices();
+    document.documentElement.classList.toggle('hlas', on);
+    voiceButton.setAttribute('aria-pressed', String(on));
+  }
+  setVoice(voice);
+  voiceButton.addEventListener('click', () => {
+    setVoice(!voice);
+    if (!voice) hush();
+    due = null;
+    worker.postMessage({ type: 'voice', on: voice });
+  });
+  repeatButton.addEventListener('click', () => worker.postMessage({ type: 'repeat' }));
+  // The key that says the last line again (as the core's key map names it), anywhere on the page
+  // while the voice is on; within the game in Prístupný režim it goes with the game's other keys.
+  const REPEAT_KEYS = new Set(@REPEAT_KEYS@);
+  document.addEventListener('keydown', (e) => {
+    if (!voice || e.altKey || e.ctrlKey || e.metaKey || !REPEAT_KEYS.has(e.key)) return;
+    if (accessible && inLayer(document.activeElement)) return;
+    worker.postMessage({ type: 'key', key: e.key, repeat: e.repeat });
+  });
 
   // The core fits the frame into the stage in device pixels, so that where a frame pixel is a
   // whole number of device pixels it is shown as such, sharp; any other scale is smooth.
@@ -322,7 +446,7 @@
       const id = target(e.target);
       if (id) worker.postMessage({ type: 'press', target: id });
     });
-    // The keys the game takes beside them (the arrows, the digits, P), by the browser's names, as
+    // The keys the game takes beside them (the arrows, the digits, P, Z), by the browser's names, as
     // the site's assembly takes them from the core, which says what each does: only while the
     // focus is in the game, so that these single keys act nowhere else.
     const KEYS = new Set(@KEYS@);
@@ -339,6 +463,11 @@
     if (message.type === 'tick') tick(message);
     else if (message.type === 'view') place(message);
     else if (message.type === 'access') showAccess(JSON.parse(message.state), message.focusSeen);
+    else if (message.type === 'say') heard(message);
+    else if (message.type === 'log') {
+      console.warn('VORANKA: ' + message.text);
+      figures.voice.logged.push(message.text);
+    }
     else if (message.type === 'error') showError(message.text);
     else if (message.type === 'old') showOld();
     else if (message.type === 'handed') {
@@ -388,10 +517,7 @@
 
   // The press's default action is left alone (WebKit then drops a pen's release); the frame's
   // styles and the touch handlers below keep the browser's own gestures off it.
-  canvas.addEventListener('pointerdown', (e) => {
-    wakeAudio();
-    press(e);
-  });
+  canvas.addEventListener('pointerdown', press);
   window.addEventListener('pointermove', (e) => {
     report('move', e);
     // A second mouse button pressed or let go while another is held comes with a move.

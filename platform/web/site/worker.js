@@ -9,16 +9,20 @@
 // w, h} (the stage in device pixels), {type: 'active', on},
 // {type: 'move', x, y, kind, id}, {type: 'down' or 'up', x, y, kind, left, id} (device pixels of
 // the stage; kind the browser's pointerType), {type: 'retry'} (the error box was closed),
-// {type: 'ask', id, what, value} (the page's tests); in Prístupný režim only: {type: 'mode', query}
-// (the address's query, first of all), {type: 'key', key, repeat} (the browser's name of a key
-// the game takes), {type: 'focus' or 'press', target} (a target's element took the browser's
-// focus, or was clicked). The core makes of the names what its platform-neutral ones are.
+// {type: 'ask', id, what, value} (the page's tests); in Prístupný režim or with the voice:
+// {type: 'mode', query} (the address's query, first of all); {type: 'voice', on} (the page's Hlas),
+// {type: 'repeat'} (its Zopakuj); {type: 'key', key, repeat} (the browser's name of a key the game
+// takes); in Prístupný režim {type: 'focus' or 'press', target} (a target's element took the
+// browser's focus, or was clicked). The core makes of the names what its platform-neutral ones are.
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps} (each
 // rectangle with its pixels where the page draws them),
 // {type: 'error', text}, {type: 'old'} (the module cannot run here), {type: 'answer', id, value},
 // {type: 'handed'} (the files fetched are ready for the service worker);
 // in Prístupný režim {type: 'access', state} (the targets, the focus and what the game said,
-// JSON) whenever any of them changed.
+// JSON) whenever any of them changed; with the voice {type: 'say', text, clips, again} as soon as
+// a line is said (its words, and its recordings as [{rate, samples}], 32-bit float samples handed
+// over, not copied; `again`: the last line once more, now that its recordings are in), and
+// {type: 'log', text} (why a line is silent, once, for the console).
 'use strict';
 
 const FILES = [@FILES@]; // the pictures and the font the site ships, the largest first
@@ -32,8 +36,9 @@ mark('worker');
 
 // A page that the service worker serves from this version's cache (the page names this worker
 // 'kept' then) reads the site's files from that cache directly, as the service worker would
-// answer, without a request through it for each: all of them in one call, by the address each
-// came from; a file the cache lacks is fetched. Files asked for afresh (after the error box) are
+// answer, without a request through it for each: all of them at once, by the address each came
+// from (each looked up by its name: the whole cache, the voice's 82 recordings with it, takes
+// twice as long to read); a file the cache lacks is fetched. Files asked for afresh (after the error box) are
 // fetched, and the service worker answers those from the host first. The version is that of the
 // site this script is part of (sw.js names its cache alike); the cache is only looked in, never
 // made, should that version's be gone.
@@ -46,7 +51,8 @@ const CACHE = 'voranka-@VERSION@';
 const keptFiles = kept
   ? caches
       .has(CACHE)
-      .then((has) => (has ? caches.open(CACHE).then((cache) => cache.matchAll()) : []))
+      .then((has) => (has ? caches.open(CACHE).then((cache) => Promise.all(FILES.map((name) => cache.match(name)))) : []))
+      .then((responses) => responses.filter(Boolean))
       .then((responses) => new Map(responses.map((response) => [address(response), response])))
       .catch(() => new Map())
   : null;
@@ -71,10 +77,11 @@ let handing = false;
 
 // Fetches a file's bytes; null when it cannot be had. A file the host cannot give comes from this
 // version's cache, as the service worker would answer it: a worker made before the service
-// worker took its page over may not be answered by it.
-async function fetchBytes(name, again) {
+// worker took its page over may not be answered by it. `late`: a file the game fetches once it is
+// up (the voice's recordings), which is neither timed as the start's nor handed over.
+async function fetchBytes(name, again, late = false) {
   try {
-    const mode = again ? { cache: 'no-cache' } : fetched ? { cache: 'no-store' } : {};
+    const mode = again ? { cache: 'no-cache' } : fetched && !late ? { cache: 'no-store' } : {};
     // Where there is no kept copy to look for, the request leaves at once: an await before it
     // would hold it until this script's whole task (the module's loader with it) has run.
     const copy = !again && kept ? await fromCache(name) : undefined;
@@ -82,6 +89,7 @@ async function fetchBytes(name, again) {
     if (!response || !response.ok) response = (await cached(name)) || response;
     if (!response || !response.ok) return null;
     const bytes = new Uint8Array(await response.arrayBuffer());
+    if (late) return bytes;
     marks.read = performance.timeOrigin + performance.now(); // the last file's bytes, so far
     if (fetched && !again) fetched.set(name, bytes);
     return bytes;
@@ -142,6 +150,9 @@ let screen = null; // the page's canvas, where it was handed over: its 2D contex
 let beeps = 0;
 let presentMs = 0;
 let accessible = false; // Prístupný režim, as the page's address asks
+let said = null; // the line said last, until it is posted
+let up = false; // the first tick has run
+let clipsAsked = false; // the voice's recordings have been asked for
 let focusSeen = 0; // the number of the page's last focus message handled
 
 // The page's clock differs from this thread's: ticks are reported in time since the epoch.
@@ -221,6 +232,43 @@ function present(heap, frame, boxes) {
 
 function beep() {
   beeps++;
+}
+
+// A line said: only the last of a moment's goes to the page. The samples are copied out of the
+// module's memory here, as floats, so that the page only hands them to WebAudio.
+function say(text, recordings, again) {
+  const parts = recordings.map(({ rate, samples }) => {
+    const floats = new Float32Array(samples.length);
+    for (let i = 0; i < samples.length; i++) floats[i] = samples[i] / 32768;
+    return { rate, samples: floats.buffer };
+  });
+  said = { type: 'say', text, clips: parts, again };
+}
+function sendSaid() {
+  if (!said) return;
+  send(said, said.clips.map((clip) => clip.samples));
+  said = null;
+}
+
+// The voice's recordings, once the game is up (its first tick has run) and the voice is on, never
+// before: all of them at once, into the module's files (hlas/) as the pictures are (a kept visit
+// reads them from the site's cache), which the core is told of once they are all there. One that
+// cannot be had is silent, and the core says so once, on the console. They are asked for eight at
+// a time: Firefox, asked for all 82 at once while its service worker was being installed, now and
+// then stopped the page for good before its first frame.
+async function fetchClips() {
+  if (clipsAsked || !up || !game._voranka_voice(-1)) return;
+  clipsAsked = true;
+  mark('clips');
+  const names = [...Array(game._voranka_clip_count()).keys()].map((k) => game.UTF8ToString(game._voranka_clip_name(k)));
+  const files = [];
+  for (let i = 0; i < names.length; i += 8)
+    files.push(...(await Promise.all(names.slice(i, i + 8).map((name) => fetchBytes(name, false, true)))));
+  game.FS.mkdir('/hlas');
+  names.forEach((name, k) => files[k] && game.FS.writeFile('/' + name, files[k], { canOwn: true }));
+  mark('clipsIn');
+  game._voranka_clips_in();
+  sendSaid();
 }
 
 // The first tick keeps every picture's file and decodes the menu's background into memory the
@@ -323,10 +371,13 @@ function step() {
     sendTick({ type: 'tick', at: origin + start, ms, wasmMs: ms - presentMs, frames, beeps });
   }
   sendAccess();
+  sendSaid();
   frames = [];
   beeps = 0;
   if (result !== 0 && !handing) {
     handing = true;
+    up = true;
+    setTimeout(fetchClips);
     if (result < 0) fetched = null; // the files may be mended before the service worker keeps them
     setTimeout(handOver);
   }
@@ -390,22 +441,33 @@ const handlers = {
   // Prístupný režim. The page says so before any other message, so this runs as soon as the module
   // has started, before the first tick; the core reads the mode and its tempo off the query.
   mode(message) {
-    accessible = true;
     game.ccall('voranka_options', null, ['string'], [String(message.query)]);
+    accessible = !!game._voranka_accessible();
+  },
+  voice(message) {
+    game._voranka_voice(message.on ? 1 : 0);
+    fetchClips();
+  },
+  repeat() {
+    game._voranka_repeat();
+    sendSaid();
   },
   key(message) {
     game.ccall('voranka_key', 'number', ['string', 'number', 'number'], [String(message.key), message.repeat ? 1 : 0, now()]);
     sendAccess();
+    sendSaid();
     schedule();
   },
   focus(message) {
     focusSeen = message.seq;
     game.ccall('voranka_focus', 'number', ['string'], [String(message.target)]);
     sendAccess();
+    sendSaid();
   },
   press(message) {
     game.ccall('voranka_press', 'number', ['string'], [String(message.target)]);
     sendAccess();
+    sendSaid();
   },
   ask(message) {
     const [value, transfer] = answer(message.what, message.value);
@@ -433,6 +495,8 @@ onmessage = (event) => {
 Voranka({
   present,
   beep,
+  say,
+  log: (text) => send({ type: 'log', text }),
   // The module's code was asked for, and compiled, from the start.
   instantiateWasm(imports, receive) {
     compiled
