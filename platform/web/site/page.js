@@ -563,8 +563,16 @@
   // fetches while a child waits for the first frame.
   // An install an earlier page began may still be running when this page registers, and then fail
   // (a file its host lacked then): this page tries once more after it.
+  // The voice's recordings are fetched by the worker once this is over: the service worker keeps
+  // them with the rest (or there is none, or its install failed).
+  const recordings = () => worker.postMessage({ type: 'clips' });
   function keepOffline() {
-    if (keeping || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    if (keeping) return;
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      keeping = true;
+      recordings();
+      return;
+    }
     if (!((figures.firstFrame !== null && handed) || boxOpen || (loaded && !active))) return;
     keeping = true;
     const register = () => navigator.serviceWorker.register('sw.js');
@@ -573,11 +581,14 @@
         const installing = registration.installing;
         if (installing)
           installing.addEventListener('statechange', () => {
-            if (installing.state === 'redundant' && !registration.active) register().catch(() => {});
+            if (installing.state !== 'redundant' || registration.active) return;
+            register().catch(() => {});
+            recordings();
           });
+        navigator.serviceWorker.ready.then(recordings);
         return registration.update();
       })
-      .catch(() => {});
+      .catch(recordings);
   }
   window.addEventListener('load', () => {
     loaded = true;

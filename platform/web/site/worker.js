@@ -11,7 +11,7 @@
 // the stage; kind the browser's pointerType), {type: 'retry'} (the error box was closed),
 // {type: 'ask', id, what, value} (the page's tests); in Prístupný režim or with the voice:
 // {type: 'mode', query} (the address's query, first of all); {type: 'voice', on} (the page's Hlas),
-// {type: 'repeat'} (its Zopakuj); {type: 'key', key, repeat} (the browser's name of a key the game
+// {type: 'repeat'} (its Zopakuj), {type: 'clips'} (the recordings may be fetched now); {type: 'key', key, repeat} (the browser's name of a key the game
 // takes); in Prístupný režim {type: 'focus' or 'press', target} (a target's element took the
 // browser's focus, or was clicked). The core makes of the names what its platform-neutral ones are.
 // To the page: {type: 'view', x, y, w, h}, {type: 'tick', at, ms, wasmMs, frames, beeps} (each
@@ -153,6 +153,7 @@ let accessible = false; // Prístupný režim, as the page's address asks
 let said = null; // the line said last, until it is posted
 let up = false; // the first tick has run
 let clipsAsked = false; // the voice's recordings have been asked for
+let clipsMay = false; // nothing else fetches the site's files now (the page says so; see fetchClips)
 let focusSeen = 0; // the number of the page's last focus message handled
 
 // The page's clock differs from this thread's: ticks are reported in time since the epoch.
@@ -250,14 +251,16 @@ function sendSaid() {
   said = null;
 }
 
-// The voice's recordings, once the game is up (its first tick has run) and the voice is on, never
-// before: all of them at once, into the module's files (hlas/) as the pictures are (a kept visit
-// reads them from the site's cache), which the core is told of once they are all there. One that
-// cannot be had is silent, and the core says so once, on the console. They are asked for eight at
-// a time: Firefox, asked for all 82 at once while its service worker was being installed, now and
-// then stopped the page for good before its first frame.
+// The voice's recordings, once the game is up (its first tick has run), the voice is on and
+// nothing else is fetching the site's files, never before: all of them, into the module's files
+// (hlas/) as the pictures are (a kept visit reads them from the site's cache), which the core is
+// told of once they are all there. One that cannot be had is silent, and the core says so once, on
+// the console. On a first visit the service worker keeps every file, the recordings with them: the
+// page says when it has (or when there is none to wait for), so that no recording is fetched twice,
+// and Firefox, asked for the same recordings by both at once, now and then stopped the next visit
+// before its first frame. On a kept visit they may come at once. Eight are asked for at a time.
 async function fetchClips() {
-  if (clipsAsked || !up || !game._voranka_voice(-1)) return;
+  if (clipsAsked || !up || !(clipsMay || kept) || !game._voranka_voice(-1)) return;
   clipsAsked = true;
   mark('clips');
   const names = [...Array(game._voranka_clip_count()).keys()].map((k) => game.UTF8ToString(game._voranka_clip_name(k)));
@@ -446,6 +449,10 @@ const handlers = {
   },
   voice(message) {
     game._voranka_voice(message.on ? 1 : 0);
+    fetchClips();
+  },
+  clips() {
+    clipsMay = true;
     fetchClips();
   },
   repeat() {
