@@ -283,8 +283,9 @@
   // Nothing of the device's speech is touched while the voice is off.
   function setVoice(on) {
     voice = on;
-    // Some browsers read the device's voices only when first asked for them, in the background.
-    if (on && window.speechSynthesis) speechSynthesis.getVoices();
+    // Some browsers read the device's voices only when first asked for them, in the background:
+    // asked in a task of its own, not in the page's first, where it cost chromium 4 to 8 ms.
+    if (on && window.speechSynthesis) setTimeout(() => speechSynthesis.getVoices());
     document.documentElement.classList.toggle('hlas', on);
     voiceButton.setAttribute('aria-pressed', String(on));
   }
@@ -542,10 +543,14 @@
   });
   fullscreen.hidden = !document.fullscreenEnabled;
 
-  // The stage's first size comes with the page's first layout, not forced earlier.
-  window.addEventListener('resize', fit);
+  // The stage's first size comes with the page's first layout, not forced earlier: a window's
+  // resize event (one comes as a phone's browser settles its viewport) would lay the page out
+  // within it, before its first frame. Where the stage's size cannot be observed, it is read.
   if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
-  else fit();
+  else {
+    window.addEventListener('resize', fit);
+    fit();
+  }
   // A change of the device pixel ratio (a zoom, another screen) that leaves the CSS size alone.
   const watchRatio = () =>
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
