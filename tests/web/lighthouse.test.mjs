@@ -11,9 +11,11 @@
 // blocking time under 50 ms: Lighthouse's rule (the part of each task over 50 ms, the task four
 // times as long) applied to the CPU time of every task of the page's main thread from the commit
 // of its navigation, read from the same run's trace, the browser's own (committing the
-// navigation, parsing the page, laying it out) included. Lighthouse's figure is printed beside it, with 50 ms its goal. A shared machine is
-// noisy, so up to three runs are made while one falls short of a goal, and the best figures count.
-// A run whose figure is over its goal prints the tasks of the page's main thread that made it.
+// navigation, parsing the page, laying it out) included. Lighthouse's figure is printed beside
+// it, with 50 ms its goal. A shared machine is noisy, so up to three runs are made while
+// performance or the page's own blocking time falls short of its goal (Lighthouse's figure alone,
+// which chance decides here, asks for no more), and the best figures count. A run whose figure is
+// over its goal prints the tasks of the page's main thread that made it.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -127,7 +129,7 @@ test('Lighthouse with its mobile settings, on the game and on the game with the 
           const blocking = result.figures['total blocking time'];
           const own = result.figures['own blocking time'];
           if (blocking >= BLOCKING || own >= BLOCKING) for (const line of result.blocking()) console.log(`  long task ${line}`);
-          if (result.scores.performance >= 95 && blocking < BLOCKING && own < BLOCKING) break;
+          if (result.scores.performance >= 95 && own < BLOCKING) break;
         }
         const best = (name) => Math.min(...runs.map((result) => result.figures[name]));
         console.log(`  best of ${runs.length}: total blocking time ${best('total blocking time')} ms (the goal is ` +
