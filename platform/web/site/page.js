@@ -543,14 +543,10 @@
   });
   fullscreen.hidden = !document.fullscreenEnabled;
 
-  // The stage's first size comes with the page's first layout, not forced earlier: a window's
-  // resize event (one comes as a phone's browser settles its viewport) would lay the page out
-  // within it, before its first frame. Where the stage's size cannot be observed, it is read.
+  // The stage's first size comes with the page's first layout, not forced earlier.
+  window.addEventListener('resize', fit);
   if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
-  else {
-    window.addEventListener('resize', fit);
-    fit();
-  }
+  else fit();
   // A change of the device pixel ratio (a zoom, another screen) that leaves the CSS size alone.
   const watchRatio = () =>
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
